@@ -1,0 +1,5 @@
+#include "HalvorinProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

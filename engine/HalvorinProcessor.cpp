@@ -1,0 +1,128 @@
+#include "HalvorinProcessor.h"
+#include "FactoryPresets.h"
+
+namespace
+{
+// The value cells the snapshot reads, in the order of rawParameterValues.
+constexpr const char* kNamedCellIds[HalvorinProcessor::numNamedCells] = {
+    "engine", "m1", "m2", "m3", "m4", "fxtime", "tune", "ftype", "cutoff", "reso", "fenvamt",
+    "fkey", "drive", "aa", "ad", "as", "ar", "fa", "fd", "fs", "fr", "penvamt",
+    "penvtime", "lforate", "lfodepth", "lfoshape", "lfodest", "glide", "mono", "bend", "wheeldst", "velsens",
+    "spread", "chaos", "volume", "lfo2rate", "lfo2shape", "rndrate", "xyx", "xyy", "padx", "pady",
+    "xyxamt", "xyyamt"
+};
+} // namespace
+
+// One stereo output and nothing else: an instrument has no audio input.
+juce::AudioProcessor::BusesProperties HalvorinProcessor::makeBusesProperties()
+{
+    return BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+HalvorinProcessor::HalvorinProcessor()
+    : juce::AudioProcessor (makeBusesProperties()),
+      apvts (*this, nullptr, "HALVORIN52", createParameterLayout())
+{
+    for (auto& sample : scopeBuffer)
+        sample.store (0.0f, std::memory_order_relaxed);
+
+    // Mono mode's held-note stack never holds more than the 128 MIDI notes;
+    // reserving them here keeps the audio thread free of allocations.
+    heldNotes.reserve (128);
+
+    for (int i = 0; i < numNamedCells; ++i)
+        rawParameterValues[i] = apvts.getRawParameterValue (kNamedCellIds[i]);
+
+    for (int s = 0; s < kNumMatrixSources; ++s)
+        for (int d = 0; d < kNumMatrixDestinations; ++d)
+            pinValues[s][d] = apvts.getRawParameterValue (pinParameterId (s, d));
+
+    for (int t = 1; t < kNumXyTargets; ++t)
+        xyTargetParameters[t] = apvts.getParameter (kXyTargetIds[t]);
+}
+
+HalvorinProcessor::~HalvorinProcessor() = default;
+
+const juce::String HalvorinProcessor::getName() const { return "HALVORIN 52"; }
+
+void HalvorinProcessor::prepareToPlay (double newSampleRate, int)
+{
+    sampleRate = newSampleRate;
+    const auto rate = (float) newSampleRate;
+    for (auto& voice : voices)
+    {
+        voice.sampleRate = rate;
+        voice.inverseSampleRate = 1.0f / rate;
+        voice.keyDown = false;
+        voice.ampEnv.stage = Envelope::idle;
+        voice.ampEnv.level = 0.0f;
+        voice.filterEnv.stage = Envelope::idle;
+        voice.filterEnv.level = 0.0f;
+    }
+    heldNotes.clear();
+    std::fill (std::begin (sustainedNotes), std::end (sustainedNotes), false);
+}
+
+void HalvorinProcessor::releaseResources() {}
+
+double HalvorinProcessor::getTailLengthSeconds() const { return 10.0; }
+bool HalvorinProcessor::acceptsMidi() const { return true; }
+bool HalvorinProcessor::producesMidi() const { return false; }
+bool HalvorinProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* HalvorinProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool HalvorinProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+int HalvorinProcessor::getNumPrograms() { return (int) getFactoryPresets().size(); }
+
+int HalvorinProcessor::getCurrentProgram() { return currentProgram; }
+
+void HalvorinProcessor::setCurrentProgram (int index)
+{
+    const auto& presets = getFactoryPresets();
+    if ((uint32_t) index >= (uint32_t) presets.size())
+        return;
+
+    currentProgram = index;
+    currentPresetName = juce::String (presets[(size_t) index].name);
+    applyPresetValues (presets[(size_t) index].values);
+}
+
+const juce::String HalvorinProcessor::getProgramName (int index)
+{
+    const auto& presets = getFactoryPresets();
+    if ((uint32_t) index >= (uint32_t) presets.size())
+        return {};
+    return juce::String (presets[(size_t) index].name);
+}
+
+void HalvorinProcessor::changeProgramName (int, const juce::String&) {}
+
+// A program is always a whole sound: every parameter returns to its default first.
+void HalvorinProcessor::applyPresetValues (const std::vector<PresetValue>& values)
+{
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+
+    for (const auto& setting : values)
+    {
+        if (auto* parameter = apvts.getParameter (setting.paramId))
+        {
+            const auto& range = parameter->getNormalisableRange();
+            parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (setting.value)));
+        }
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new HalvorinProcessor();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "EngineParams.h"
+#include "dsp/BuildingBlocks.h"
+
+#include <cstdint>
+
+// A crackle grain of FIRE & WATER: a decaying burst of one-pole filtered noise.
+struct Crackle
+{
+    float amplitude = 0.0f;
+    float decay = 0.99f;
+    float state = 0.0f;
+    float coefficient = 0.5f;
+    float gain = 0.0f;
+};
+
+// A bubble grain of FIRE & WATER: a decaying sine that chirps upwards.
+struct Bubble
+{
+    float amplitude = 0.0f;
+    float phase = 0.0f;
+    float frequency = 0.0f;
+    float chirp = 0.0f;
+    float decay = 0.99f;
+    float gain = 0.0f;
+};
+
+// One sounding note: the engine generator of the selected engine followed by the
+// shared voice section (glide, LFOs, random source, matrix, drive, filter, envelopes, pan).
+// Plain data without pointers; everything runs on the audio thread.
+struct Voice
+{
+    static constexpr int numEngineSlots = 24;
+    static constexpr int delayLength = 8192;
+    static constexpr int numGrains = 6;
+
+    int note = -1;
+    uint32_t startOrder = 0;
+    bool keyDown = false;
+    float sampleRate = 44100.0f;
+    float inverseSampleRate = 1.0f / 44100.0f;
+    float noteTime = 0.0f;
+    float progress = 0.0f;
+    float fxTime = 4.0f;
+    float velocity = 1.0f;
+    float frequency = 440.0f;
+    float targetFrequency = 440.0f;
+    float macroOffsets[4] = {};
+    float macroValues[4] = {};
+    float pitchOffset = 0.0f;
+    float panOffset = 0.0f;
+    int sampleCounter = 0;
+    bool updateFilter = false;
+    uint32_t rngState = 12345;
+    Lfo lfo1;
+    Lfo lfo2;
+    float randomPhase = 0.0f;
+    float randomValue = 0.0f;
+    float randomTarget = 0.0f;
+    float modSums[ModDest::count] = {};
+    Envelope ampEnv;
+    Envelope filterEnv;
+    Svf filter1;
+    Svf filter2;
+    int filterType = 0;
+    float engineState[numEngineSlots] = {};
+    int holdCounter = 0;
+    Svf engineFilters[3];
+    float delayLine[delayLength] = {};
+    int delayWriteIndex = 0;
+    Crackle crackles[numGrains];
+    Bubble bubbles[numGrains];
+
+    bool isSounding() const noexcept { return ampEnv.stage != Envelope::idle; }
+
+    void startNote (int noteNumber, float noteVelocity, const EngineParams& p, float glideStart, uint32_t seed) noexcept;
+    void stopNote() noexcept;
+
+    // Adds numSamples of this voice into left and right; returns early when the release ends.
+    void render (float* left, float* right, int numSamples, const EngineParams& p) noexcept;
+
+    float renderEngine (int engine, float f, const float* macros) noexcept;
+
+    float renderLaserZap (float f, const float* m) noexcept;
+    float renderSiren (float f, const float* m) noexcept;
+    float renderTeleport (float f, const float* m) noexcept;
+    float renderRiser (float f, const float* m) noexcept;
+    float renderImpact (float f, const float* m) noexcept;
+    float renderReverseSwell (float f, const float* m) noexcept;
+    float renderRobotVoice (float f, const float* m) noexcept;
+    float renderAlienComms (float f, const float* m) noexcept;
+    float renderBioMachine (float f, const float* m) noexcept;
+    float renderGlitch (float f, const float* m) noexcept;
+    float renderStorm (float f, const float* m) noexcept;
+    float renderFireAndWater (float f, const float* m) noexcept;
+};
+
+// Helpers shared by the engine generators.
+namespace engine
+{
+inline float wrap (float x) noexcept { return x - std::floor (x); }
+inline float sine (float x) noexcept { return std::sin (dsp::kTwoPi * x); }
+
+// Advances a phase slot by an increment in cycles per sample and returns the new phase.
+inline float advance (float& phase, float increment) noexcept
+{
+    phase = wrap (phase + increment);
+    return phase;
+}
+
+// Quantises x to `levels` steps, rounding halves away from zero.
+inline float crush (float x, float levels) noexcept { return std::round (x * levels) / levels; }
+
+// The rational soft clipper shared by the output stage, drive and the waveguide loop:
+// odd, slope 1 at 0, exactly +-1 at +-3.
+inline float softClip (float x) noexcept
+{
+    x = x < -3.0f ? -3.0f : (x > 3.0f ? 3.0f : x);
+    const float x2 = x * x;
+    return x * (x2 + 27.0f) / (9.0f * x2 + 27.0f);
+}
+} // namespace engine
