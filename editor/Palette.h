@@ -38,7 +38,7 @@ inline juce::Font makeFont (float height, bool bold)
 {
     const int style = bold ? juce::Font::bold : juce::Font::plain;
 #if JUCE_MAJOR_VERSION >= 8
-    return juce::Font (juce::FontOptions {}.withHeight (height).withStyle (bold ? "Bold" : "Regular"));
+    return juce::Font (juce::FontOptions (height, style));
 #else
     return juce::Font (height, style);
 #endif
