@@ -1,5 +1,6 @@
 #include "HalvorinProcessor.h"
 #include "FactoryPresets.h"
+#include "HalvorinEditor.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ bool HalvorinProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* HalvorinProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new hv52::HalvorinEditor (*this);
 }
 
 bool HalvorinProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,0 +1,385 @@
+#pragma once
+
+// Shared helpers of the editor tests: painting into images and reading pixels, pumping the
+// message loop, a desktop window that receives real mouse events through its peer, a processor
+// fixture and access to the editor's private parts.
+
+#include "HalvorinEditor.h"
+#include "HalvorinProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace juce
+{
+// The message loop's single step (defined in juce_events). runDispatchLoopUntil needs
+// JUCE_MODAL_LOOPS_PERMITTED, which the plug-in's code is not built with.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace hv52
+{
+// The editor's makers and members, for tests only.
+struct EditorTestAccess
+{
+    using KnobControl = HalvorinEditor::KnobControl;
+    using ChoiceControl = HalvorinEditor::ChoiceControl;
+
+    static KnobControl* makeKnob (HalvorinEditor& e, const char* id, const juce::String& caption, juce::Colour accent)
+    {
+        return e.makeKnob (id, caption, accent);
+    }
+
+    static juce::ComboBox* makeChoiceBox (HalvorinEditor& e, const char* id, const juce::StringArray& items)
+    {
+        return e.makeChoiceBox (id, items);
+    }
+
+    static std::vector<std::unique_ptr<KnobControl>>& knobControls (HalvorinEditor& e) { return e.knobControls; }
+    static std::vector<std::unique_ptr<ChoiceControl>>& choiceControls (HalvorinEditor& e) { return e.choiceControls; }
+    static RadarLnF& lookAndFeel (HalvorinEditor& e) { return e.lnf; }
+};
+} // namespace hv52
+
+namespace hv52test
+{
+//==============================================================================
+// X setup. A plain main() is no JUCE application, so JUCE installs no X error handler of its
+// own; without one, a harmless error on a bare Xvfb (no window manager) ends the process.
+namespace detail
+{
+inline int ignoreXError (void*, void*) { return 0; }
+
+inline bool setUpXlib()
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        return false;
+
+    if (auto* xlib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+    {
+        using InitThreads = int (*)();
+        using ErrorHandler = int (*) (void*, void*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+
+        if (auto initThreads = reinterpret_cast<InitThreads> (dlsym (xlib, "XInitThreads")))
+            initThreads();
+
+        if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (xlib, "XSetErrorHandler")))
+            setErrorHandler (&ignoreXError);
+
+        return true;
+    }
+
+    return false;
+}
+
+// Runs before main(), so before JUCE makes its first Xlib call.
+inline const bool xlibReady = setUpXlib();
+} // namespace detail
+
+//==============================================================================
+// Message loop.
+
+// Dispatches every message already queued (bounded, so a self-renewing message cannot hang it).
+inline void dispatchPendingMessages()
+{
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
+// Runs the message loop for a while: timers, async updates and X events are delivered.
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+// Runs the message loop until the condition holds or the time is up; returns the condition.
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
+//==============================================================================
+// Pixels.
+
+// Paints a component with its children into an image of its size over an opaque background.
+inline juce::Image paintToImage (juce::Component& component, juce::Colour background = juce::Colours::black)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Graphics g (image);
+    g.fillAll (background);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+// Runs a drawing function on an image of the given size over an opaque background.
+inline juce::Image drawToImage (int width, int height, const std::function<void (juce::Graphics&)>& draw,
+                                juce::Colour background = juce::Colours::black)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    g.fillAll (background);
+    draw (g);
+    return image;
+}
+
+inline juce::uint32 argbAt (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y).getARGB();
+}
+
+// Source-over of a colour at a coverage onto an opaque colour, as the renderer blends.
+inline juce::Colour blendOver (juce::Colour below, juce::Colour top, float coverage = 1.0f)
+{
+    const float a = top.getFloatAlpha() * coverage;
+    auto mix = [a] (juce::uint8 t, juce::uint8 b) { return (juce::uint8) std::lround (t * a + b * (1.0f - a)); };
+    return juce::Colour (mix (top.getRed(), below.getRed()), mix (top.getGreen(), below.getGreen()),
+                         mix (top.getBlue(), below.getBlue()), (juce::uint8) 0xff);
+}
+
+// Passes when every channel of a colour is within the tolerance of the expected colour.
+inline ::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
+{
+    auto close = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+
+    if (close (actual.getAlpha(), expected.getAlpha()) && close (actual.getRed(), expected.getRed())
+        && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue()))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "colour 0x" << actual.toDisplayString (true) << ", expected 0x"
+                                         << expected.toDisplayString (true) << " within " << tolerance;
+}
+
+// The same for the pixel at (x, y).
+inline ::testing::AssertionResult pixelNear (const juce::Image& image, int x, int y, juce::Colour expected,
+                                             int tolerance = 2)
+{
+    auto result = colourNear (image.getPixelAt (x, y), expected, tolerance);
+
+    if (! result)
+        result << " at pixel (" << x << ", " << y << ")";
+
+    return result;
+}
+
+// The brightest pixel (largest r + g + b) inside an area, e.g. a fully covered glyph pixel.
+inline juce::Colour brightestPixel (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Colour best;
+    int bestSum = -1;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            const int sum = c.getRed() + c.getGreen() + c.getBlue();
+
+            if (sum > bestSum)
+            {
+                bestSum = sum;
+                best = c;
+            }
+        }
+    }
+
+    return best;
+}
+
+// Number of pixels in an area that differ from a colour by more than the tolerance.
+inline int countPixelsDifferentFrom (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
+                                     int tolerance = 2)
+{
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (! pixelNear (image, x, y, colour, tolerance))
+                ++count;
+
+    return count;
+}
+
+//==============================================================================
+// A real window and real mouse events.
+
+// Puts a component on the desktop as its own window (under Xvfb in the tests) for the scope's life.
+class DesktopWindow
+{
+public:
+    explicit DesktopWindow (juce::Component& componentToShow, juce::Point<int> screenPosition = { 40, 40 })
+        : component (componentToShow)
+    {
+        if (! detail::xlibReady)
+            ADD_FAILURE() << "no X display: run the editor tests under xvfb-run";
+
+        component.setTopLeftPosition (screenPosition);
+        component.addToDesktop (0);
+        component.setVisible (true);
+        pumpUntil ([this] { return component.isShowing(); }, 2000);
+    }
+
+    ~DesktopWindow()
+    {
+        component.removeFromDesktop();
+        dispatchPendingMessages();
+    }
+
+    juce::ComponentPeer* getPeer() const { return component.getPeer(); }
+
+    // Gives keyboard focus to a component inside the window once the X server has mapped it.
+    bool focus (juce::Component& target)
+    {
+        return pumpUntil ([&target] {
+            target.grabKeyboardFocus();
+            return target.hasKeyboardFocus (false);
+        });
+    }
+
+private:
+    juce::Component& component;
+
+    JUCE_DECLARE_NON_COPYABLE (DesktopWindow)
+};
+
+// Sends mouse events into a desktop window through its peer, as the native event loop does, so
+// that JUCE's own dispatch decides the target, click counts, drags and the buttons. Positions are
+// in the target component's coordinates. Event times come from a private clock that steps 20 ms
+// per event and jumps a second after every click, so separate clicks never merge into a double click.
+class Mouse
+{
+public:
+    explicit Mouse (juce::Component& windowComponent) : window (windowComponent) {}
+
+    void move (juce::Component& target, juce::Point<float> position) { send (target, position, buttons); }
+
+    void press (juce::Component& target, juce::Point<float> position,
+                juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    {
+        move (target, position);
+        buttons = buttons.withFlags (button.getRawFlags());
+        send (target, position, buttons);
+    }
+
+    void dragTo (juce::Component& target, juce::Point<float> position) { send (target, position, buttons); }
+
+    void release (juce::Component& target, juce::Point<float> position)
+    {
+        buttons = buttons.withoutMouseButtons();
+        send (target, position, buttons);
+    }
+
+    void click (juce::Component& target, juce::Point<float> position,
+                juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    {
+        press (target, position, button);
+        release (target, position);
+        clock += 1000;
+    }
+
+    void rightClick (juce::Component& target, juce::Point<float> position)
+    {
+        click (target, position, juce::ModifierKeys::rightButtonModifier);
+    }
+
+    void doubleClick (juce::Component& target, juce::Point<float> position)
+    {
+        press (target, position);
+        release (target, position);
+        press (target, position);
+        release (target, position);
+        clock += 1000;
+    }
+
+    // A press, a drag in steps to the end point and a release.
+    void drag (juce::Component& target, juce::Point<float> from, juce::Point<float> to, int steps = 8)
+    {
+        press (target, from);
+
+        for (int i = 1; i <= steps; ++i)
+            dragTo (target, from + (to - from) * ((float) i / (float) steps));
+
+        release (target, to);
+        clock += 1000;
+    }
+
+private:
+    void send (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr) << "the window is not on the desktop";
+
+        const auto inWindow = window.getLocalPoint (&target, position);
+        juce::ModifierKeys::currentModifiers = mods;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                clock);
+        clock += 20;
+    }
+
+    juce::Component& window;
+    juce::ModifierKeys buttons;
+    juce::int64 clock = juce::Time::currentTimeMillis();
+};
+
+//==============================================================================
+// A processor with its parameter tree, and the parameter reads and writes the tests use.
+class ProcessorFixture : public ::testing::Test
+{
+protected:
+    juce::RangedAudioParameter& parameter (const char* id)
+    {
+        auto* p = processor.apvts.getParameter (id);
+
+        if (p == nullptr)
+            throw std::runtime_error (std::string ("no parameter ") + id);
+
+        return *p;
+    }
+
+    // Writes a value in the parameter's own units, as a host would.
+    void setParameter (const char* id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    float parameterValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
+
+    HalvorinProcessor processor;
+};
+
+// A processor and an editor on it; the editor goes first.
+class EditorFixture : public ProcessorFixture
+{
+protected:
+    EditorFixture() : editor (std::make_unique<hv52::HalvorinEditor> (processor)) {}
+
+    std::unique_ptr<hv52::HalvorinEditor> editor;
+};
+} // namespace hv52test
