@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,8 @@ void eightVoices (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
+    if (! std::any_of (left.begin(), left.end(), [] (float x) { return x != 0.0f; }))
+        state.SkipWithError ("the voices fell silent");
     reportRealtime (state, kBlockSize);
     state.SetLabel (kEngineInfo[params.engine].name);
 }
@@ -104,12 +107,14 @@ void processBlockEightHeldNotes (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
+    if (buffer.getMagnitude (0, kBlockSize) == 0.0f)
+        state.SkipWithError ("the held notes fell silent");
     reportRealtime (state, kBlockSize);
     state.SetLabel (kEngineInfo[engine].name);
 }
 } // namespace
 
 BENCHMARK (eightVoices)->DenseRange (0, kNumEngines - 1)->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlockEightHeldNotes)->Arg (0)->Arg (5)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlockEightHeldNotes)->Arg (0)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -15,6 +15,12 @@ constexpr uint32_t nonZeroSeed (uint32_t seed) noexcept { return seed != 0 ? see
 // Which matrix sources swing both ways (mapped to 0..1 before an amp route).
 constexpr bool kBipolarSource[ModSource::count] = { true, true, true, false, false, false, false, false, true, true };
 
+// 2^(3 x sum): an unmodulated rate (sum 0) keeps its factor of exactly 1 without the exponential.
+inline float rateFactor (float modulationSum) noexcept
+{
+    return modulationSum != 0.0f ? std::exp2 (3.0f * modulationSum) : 1.0f;
+}
+
 namespace EngineIndex
 {
 enum : int { riser = 3, alienComms = 7, glitch = 9, storm = 10 };
@@ -129,8 +135,8 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
         frequency += (targetFrequency - frequency) * glideCoef;
 
         // modSums still holds the previous sample's sums here.
-        const float l1 = lfo1.tick (std::exp2 (3.0f * modSums[ModDest::lfo1Rate]) * p.lfoRate * inverseSampleRate, p.lfoShape);
-        const float l2 = lfo2.tick (std::exp2 (3.0f * modSums[ModDest::lfo2Rate]) * p.lfo2Rate * inverseSampleRate, p.lfo2Shape);
+        const float l1 = lfo1.tick (rateFactor (modSums[ModDest::lfo1Rate]) * p.lfoRate * inverseSampleRate, p.lfoShape);
+        const float l2 = lfo2.tick (rateFactor (modSums[ModDest::lfo2Rate]) * p.lfo2Rate * inverseSampleRate, p.lfo2Shape);
 
         randomPhase -= p.randomRate * inverseSampleRate;
         if (randomPhase <= 0.0f)
@@ -166,11 +172,12 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
 
         const float lfoOut = l1 * p.lfoDepth;
 
-        float semitones = p.pitchEnvAmount * std::exp (-noteTime / pitchEnvTime) + p.bendSemitones + p.tune
-                          + pitchOffset + 24.0f * sums[ModDest::pitch];
+        // With no pitch envelope its term is exactly 0, so the exponential can be skipped.
+        const float pitchEnvelope = p.pitchEnvAmount != 0.0f ? p.pitchEnvAmount * std::exp (-noteTime / pitchEnvTime) : 0.0f;
+        float semitones = pitchEnvelope + p.bendSemitones + p.tune + pitchOffset + 24.0f * sums[ModDest::pitch];
         if (p.lfoDest == 0)
             semitones += 12.0f * lfoOut;
-        float f = std::exp2 (semitones / 12.0f) * frequency;
+        float f = pitchCache.get (semitones) * frequency;
         f = f < 8.0f ? 8.0f : std::min (0.4f * sampleRate, f);
 
         for (int m = 0; m < 4; ++m)
@@ -228,9 +235,9 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
         float pan = sums[ModDest::pan] + panOffset;
         if (p.lfoDest == 5)
             pan += lfoOut;
-        const float theta = (clampBipolar (pan) + 1.0f) * 0.7853982f;
-        left[i] += std::cos (theta) * y * gain;
-        right[i] += std::sin (theta) * y * gain;
+        const auto& panGains = panCache.get ((clampBipolar (pan) + 1.0f) * 0.7853982f);
+        left[i] += panGains.left * y * gain;
+        right[i] += panGains.right * y * gain;
 
         noteTime += inverseSampleRate;
 

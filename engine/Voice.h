@@ -4,6 +4,7 @@
 #include "dsp/BuildingBlocks.h"
 
 #include <cstdint>
+#include <limits>
 
 // A crackle grain of FIRE & WATER: a decaying burst of one-pole filtered noise.
 struct Crackle
@@ -71,6 +72,42 @@ struct Voice
     int delayWriteIndex = 0;
     Crackle crackles[numGrains];
     Bubble bubbles[numGrains];
+
+    // The last results of the per-sample pitch factor and pan gains. Their inputs mostly
+    // repeat from sample to sample; reusing the result saves the maths and changes nothing.
+    struct PitchFactorCache
+    {
+        float semitones = std::numeric_limits<float>::quiet_NaN();
+        float factor = 1.0f;
+
+        float get (float newSemitones) noexcept
+        {
+            if (newSemitones != semitones)
+            {
+                semitones = newSemitones;
+                factor = std::exp2 (newSemitones / 12.0f);
+            }
+            return factor;
+        }
+    } pitchCache;
+
+    struct PanGainCache
+    {
+        float theta = std::numeric_limits<float>::quiet_NaN();
+        float left = 0.0f;
+        float right = 0.0f;
+
+        const PanGainCache& get (float newTheta) noexcept
+        {
+            if (newTheta != theta)
+            {
+                theta = newTheta;
+                left = std::cos (newTheta);
+                right = std::sin (newTheta);
+            }
+            return *this;
+        }
+    } panCache;
 
     bool isSounding() const noexcept { return ampEnv.stage != Envelope::idle; }
 

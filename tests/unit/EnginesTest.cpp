@@ -403,6 +403,8 @@ TEST (EngineDraws, FireAndWaterDropsSpawnsWhileAllSixCracklesLive)
     EXPECT_EQ (voice->rngState, stepped (afterStart, kVoiceDraws + (3 + 6) * (long) n + 2));
 }
 
+namespace
+{
 // Replays the main generator from the note start to predict the draws of a note's first sample.
 struct DrawReplay
 {
@@ -411,6 +413,7 @@ struct DrawReplay
     float nextBipolar() { return randBipolar (state); }
     uint32_t state;
 };
+} // namespace
 
 TEST (EngineDraws, FirstSampleTakesItsDrawsInOrder)
 {
