@@ -22,3 +22,12 @@ fi
 
 cd "$HV52_BUILD"
 ctest --output-on-failure -j "$HV52_JOBS"
+
+# The Standalone app in a real window: a screenshot of each page, switched by a real click.
+"$HV52_ROOT/scripts/screenshots.sh" "$HV52_BUILD/screenshots"
+
+# The Windows x64 build of the same sources, checked under wine on the same display.
+# HV52_SKIP_WINDOWS=1 leaves it out of quick local runs.
+if [ "${HV52_SKIP_WINDOWS:-0}" != 1 ]; then
+    "$HV52_ROOT/scripts/test-windows.sh"
+fi
