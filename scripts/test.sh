@@ -28,6 +28,11 @@ ctest --output-on-failure -j "$HV52_JOBS"
 
 # The Windows x64 build of the same sources, checked under wine on the same display.
 # HV52_SKIP_WINDOWS=1 leaves it out of quick local runs.
+passed=$(($(ctest -N | sed -n 's/^Total Tests: //p') + 1))
 if [ "${HV52_SKIP_WINDOWS:-0}" != 1 ]; then
     "$HV52_ROOT/scripts/test-windows.sh"
+    passed=$((passed + 1))
 fi
+
+# Every step above stops the script on a failure, so reaching here means all of them passed.
+echo "$passed passed, 0 failed"

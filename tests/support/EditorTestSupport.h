@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,6 +48,96 @@ struct EditorTestAccess
     static std::vector<std::unique_ptr<KnobControl>>& knobControls (HalvorinEditor& e) { return e.knobControls; }
     static std::vector<std::unique_ptr<ChoiceControl>>& choiceControls (HalvorinEditor& e) { return e.choiceControls; }
     static RadarLnF& lookAndFeel (HalvorinEditor& e) { return e.lnf; }
+
+    // --- children ---
+    static EngineButton& engineButton (HalvorinEditor& e, int index) { return *e.engineButtons[(size_t) index]; }
+    static ScopeComponent& scope (HalvorinEditor& e) { return e.scope; }
+    static EnvGraph& ampEnvGraph (HalvorinEditor& e) { return e.ampEnvGraph; }
+    static EnvGraph& filterEnvGraph (HalvorinEditor& e) { return e.filterEnvGraph; }
+    static MatrixComponent& matrix (HalvorinEditor& e) { return e.matrix; }
+    static XYPad& xyPad (HalvorinEditor& e) { return e.xyPad; }
+    static juce::TextButton& prevPresetButton (HalvorinEditor& e) { return e.prevPresetButton; }
+    static juce::TextButton& nextPresetButton (HalvorinEditor& e) { return e.nextPresetButton; }
+    static juce::TextButton& savePresetButton (HalvorinEditor& e) { return e.savePresetButton; }
+    static juce::TextButton& soundPageButton (HalvorinEditor& e) { return e.soundPageButton; }
+    static juce::TextButton& matrixPageButton (HalvorinEditor& e) { return e.matrixPageButton; }
+    static juce::ToggleButton& springToggle (HalvorinEditor& e) { return e.springToggle; }
+    static juce::ToggleButton& monoToggle (HalvorinEditor& e) { return e.monoToggle; }
+    static juce::ComboBox& presetBox (HalvorinEditor& e) { return e.presetBox; }
+    static juce::MidiKeyboardComponent& keyboard (HalvorinEditor& e) { return e.keyboard; }
+
+    // --- state ---
+    static std::vector<juce::Component*>& soundPageComponents (HalvorinEditor& e) { return e.soundPageComponents; }
+    static std::vector<juce::Component*>& matrixPageComponents (HalvorinEditor& e) { return e.matrixPageComponents; }
+    static int currentPage (HalvorinEditor& e) { return e.currentPage; }
+    static int lastEngine (HalvorinEditor& e) { return e.lastEngine; }
+    static juce::String lastPresetName (HalvorinEditor& e) { return e.lastPresetName; }
+    static juce::Array<juce::File>& userPresetFiles (HalvorinEditor& e) { return e.userPresetFiles; }
+
+    // The knob or box bound to a parameter, through the editor's per-parameter pointer.
+    static KnobControl* knob (HalvorinEditor& e, const juce::String& id)
+    {
+        const std::pair<const char*, KnobControl* HalvorinEditor::*> knobs[] = {
+            { "m1", &HalvorinEditor::m1Knob }, { "m2", &HalvorinEditor::m2Knob }, { "m3", &HalvorinEditor::m3Knob },
+            { "m4", &HalvorinEditor::m4Knob }, { "volume", &HalvorinEditor::volumeKnob },
+            { "cutoff", &HalvorinEditor::cutoffKnob }, { "reso", &HalvorinEditor::resoKnob },
+            { "fenvamt", &HalvorinEditor::fenvamtKnob }, { "fkey", &HalvorinEditor::fkeyKnob },
+            { "drive", &HalvorinEditor::driveKnob }, { "aa", &HalvorinEditor::aaKnob }, { "ad", &HalvorinEditor::adKnob },
+            { "as", &HalvorinEditor::asKnob }, { "ar", &HalvorinEditor::arKnob }, { "fa", &HalvorinEditor::faKnob },
+            { "fd", &HalvorinEditor::fdKnob }, { "fs", &HalvorinEditor::fsKnob }, { "fr", &HalvorinEditor::frKnob },
+            { "penvamt", &HalvorinEditor::penvamtKnob }, { "penvtime", &HalvorinEditor::penvtimeKnob },
+            { "lforate", &HalvorinEditor::lforateKnob }, { "lfodepth", &HalvorinEditor::lfodepthKnob },
+            { "fxtime", &HalvorinEditor::fxtimeKnob }, { "tune", &HalvorinEditor::tuneKnob },
+            { "glide", &HalvorinEditor::glideKnob }, { "bend", &HalvorinEditor::bendKnob },
+            { "velsens", &HalvorinEditor::velsensKnob }, { "spread", &HalvorinEditor::spreadKnob },
+            { "chaos", &HalvorinEditor::chaosKnob }, { "lfo2rate", &HalvorinEditor::lfo2rateKnob },
+            { "rndrate", &HalvorinEditor::rndrateKnob }, { "xyxamt", &HalvorinEditor::xyxamtKnob },
+            { "xyyamt", &HalvorinEditor::xyyamtKnob },
+        };
+
+        for (const auto& [name, member] : knobs)
+            if (id == name)
+                return e.*member;
+
+        return nullptr;
+    }
+
+    static juce::ComboBox* box (HalvorinEditor& e, const juce::String& id)
+    {
+        const std::pair<const char*, juce::ComboBox* HalvorinEditor::*> boxes[] = {
+            { "ftype", &HalvorinEditor::ftypeBox },         { "lfoshape", &HalvorinEditor::lfoshapeBox },
+            { "lfodest", &HalvorinEditor::lfodestBox },     { "wheeldst", &HalvorinEditor::wheeldstBox },
+            { "lfo2shape", &HalvorinEditor::lfo2shapeBox }, { "xyx", &HalvorinEditor::xyxBox },
+            { "xyy", &HalvorinEditor::xyyBox },
+        };
+
+        for (const auto& [name, member] : boxes)
+            if (id == name)
+                return e.*member;
+
+        return nullptr;
+    }
+
+    // The eleven panel rectangles, in declaration order.
+    static std::vector<std::pair<juce::String, juce::Rectangle<int>>> panels (HalvorinEditor& e)
+    {
+        return { { "filterPanel", e.filterPanel },           { "ampEnvPanel", e.ampEnvPanel },
+                 { "filterEnvPanel", e.filterEnvPanel },     { "pitchEnvPanel", e.pitchEnvPanel },
+                 { "lfoPanel", e.lfoPanel },                 { "performancePanel", e.performancePanel },
+                 { "macroPanel", e.macroPanel },             { "scopePanel", e.scopePanel },
+                 { "matrixPanel", e.matrixPanel },           { "lfo2Panel", e.lfo2Panel },
+                 { "xyPanel", e.xyPanel } };
+    }
+
+    // --- private operations ---
+    static void timerCallback (HalvorinEditor& e) { e.timerCallback(); }
+    static int timerInterval (HalvorinEditor& e) { return e.getTimerInterval(); }
+    static void setPage (HalvorinEditor& e, int page) { e.setPage (page); }
+    static void rebuildPresetMenu (HalvorinEditor& e) { e.rebuildPresetMenu(); }
+    static void onSaveDialogFinished (HalvorinEditor& e, int result, juce::AlertWindow* dialog)
+    {
+        e.onSaveDialogFinished (result, dialog);
+    }
 };
 } // namespace hv52
 
@@ -348,6 +439,43 @@ private:
 };
 
 //==============================================================================
+// Points HOME at a fresh temporary folder for the object's life, so that the documents folder,
+// and with it the user preset folder that every editor lists, is never the real one.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        if (const char* home = std::getenv ("HOME"))
+            savedHome = home;
+
+        const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+        root = temp.getNonexistentChildFile ("hv52-editor-home", {}, false);
+        root.createDirectory();
+        ::setenv ("HOME", root.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome()
+    {
+        if (savedHome.has_value())
+            ::setenv ("HOME", savedHome->c_str(), 1);
+        else
+            ::unsetenv ("HOME");
+
+        if (root.isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory)))
+            root.deleteRecursively();
+    }
+
+    const juce::File& getRoot() const { return root; }
+
+private:
+    juce::File root;
+    std::optional<std::string> savedHome;
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
+};
+
+//==============================================================================
 // A processor with its parameter tree, and the parameter reads and writes the tests use.
 class ProcessorFixture : public ::testing::Test
 {
@@ -371,6 +499,7 @@ protected:
 
     float parameterValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
 
+    TemporaryHome home; // before anything that may open the preset folder
     HalvorinProcessor processor;
 };
 
