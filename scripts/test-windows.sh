@@ -10,16 +10,7 @@ export HV52_WIN_BUILD
 
 # wine's Direct3D and DXGI run on OpenGL: without Mesa's drivers DXGI finds no adapter.
 packages=(wine wine64 libgl1 libgl1-mesa-dri xvfb xauth)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+hv52_install_packages "${packages[@]}"
 
 "$HV52_ROOT/scripts/build-windows.sh" --with-tests
 
