@@ -23,9 +23,9 @@ void addKnobToPage (std::vector<juce::Component*>& page, HalvorinEditor::KnobCon
 }
 } // namespace
 
-HalvorinEditor::HalvorinEditor (HalvorinProcessor& processor)
-    : juce::AudioProcessorEditor (processor),
-      processorRef (processor)
+HalvorinEditor::HalvorinEditor (HalvorinProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      processorRef (processorToEdit)
 {
     setLookAndFeel (&lnf);
 
@@ -473,7 +473,9 @@ void HalvorinEditor::rebuildPresetMenu()
     {
         static int compareElements (const juce::File& a, const juce::File& b)
         {
-            return a.getFullPathName().compareIgnoreCase (b.getFullPathName());
+            // Names that differ only in case still get a fixed order.
+            const int order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
+            return order != 0 ? order : a.getFullPathName().compare (b.getFullPathName());
         }
     } order;
     userPresetFiles.sort (order);

@@ -41,7 +41,7 @@ public:
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
     };
 
-    explicit HalvorinEditor (HalvorinProcessor& processor);
+    explicit HalvorinEditor (HalvorinProcessor& processorToEdit);
     ~HalvorinEditor() override;
 
     void paint (juce::Graphics& g) override;
