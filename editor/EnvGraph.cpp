@@ -13,14 +13,15 @@ EnvGraph::EnvGraph (juce::AudioProcessorValueTreeState& tree,
       paramIds { attackId, decayId, sustainId, releaseId },
       colour (curveColour)
 {
+    for (int i = 0; i < 4; ++i)
+        values[i] = apvts.getRawParameterValue (paramIds[i]);
 }
 
 EnvGraph::~EnvGraph() = default;
 
 float EnvGraph::readRaw (int index) const
 {
-    const auto* raw = apvts.getRawParameterValue (paramIds[index]);
-    return raw != nullptr ? raw->load() : 0.0f;
+    return values[index] != nullptr ? values[index]->load() : 0.0f;
 }
 
 std::array<juce::Point<float>, 5> EnvGraph::curveVertices (float width, float height,

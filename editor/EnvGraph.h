@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <atomic>
 
 namespace hv52
 {
@@ -30,6 +31,8 @@ private:
     juce::AudioProcessorValueTreeState& apvts;
     const char* paramIds[4];
     juce::Colour colour;
+    // The value cells behind paramIds, looked up once (null for an identifier the tree lacks).
+    std::atomic<float>* values[4];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvGraph)
 };

@@ -25,7 +25,8 @@ float clampSample (float v) noexcept
 } // namespace
 
 ScopeComponent::ScopeComponent (HalvorinProcessor& processorToShow)
-    : processor (processorToShow)
+    : processor (processorToShow),
+      engineValue (processorToShow.apvts.getRawParameterValue ("engine"))
 {
 }
 
@@ -39,8 +40,7 @@ void ScopeComponent::paint (juce::Graphics& g)
     g.setColour (kDisplayColour);
     g.fillRoundedRectangle (0.0f, 0.0f, width, height, 8.0f);
 
-    const auto* engineRaw = processor.apvts.getRawParameterValue ("engine");
-    const auto engine = engineIndexFromRaw (engineRaw != nullptr ? engineRaw->load() : 0.0f);
+    const auto engine = engineIndexFromRaw (engineValue != nullptr ? engineValue->load() : 0.0f);
     const auto accent = categoryColour (engine / 3);
 
     g.setColour (kLineColour.withAlpha (0.55f));

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 class HalvorinProcessor;
 
 namespace hv52
@@ -18,6 +20,7 @@ public:
 
 private:
     HalvorinProcessor& processor;
+    std::atomic<float>* engineValue;   // looked up once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScopeComponent)
 };

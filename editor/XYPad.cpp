@@ -81,13 +81,12 @@ void XYPad::endGestures()
         padYParam->endChangeGesture();
 }
 
-int XYPad::targetIndex (const char* parameterId) const
+int XYPad::targetIndex (const std::atomic<float>* targetValue)
 {
-    const auto* raw = apvts.getRawParameterValue (parameterId);
-    if (raw == nullptr)
+    if (targetValue == nullptr)
         return 0;
 
-    const auto value = raw->load();
+    const auto value = targetValue->load();
     if (! (value >= 0.0f))   // also catches NaN
         return 0;
     if (value >= (float) (kNumXyTargets - 1))
@@ -140,8 +139,7 @@ void XYPad::timerCallback()
     const auto x = normalisedOrCentre (padXParam);
     const auto y = normalisedOrCentre (padYParam);
 
-    const auto* spring = apvts.getRawParameterValue ("xyspring");
-    const bool springOn = spring != nullptr && spring->load() > 0.5f;
+    const bool springOn = springValue != nullptr && springValue->load() > 0.5f;
 
     if (! dragging && springOn
         && (std::abs (x - kCentre) > kSpringDeadBand || std::abs (y - kCentre) > kSpringDeadBand))
@@ -212,10 +210,10 @@ void XYPad::paint (juce::Graphics& g)
 
     g.setFont (makeFont (11.0f, true));
     g.setColour (kAccentCyan);
-    g.drawText (juce::String ("X : ") + kXyTargetNames[targetIndex ("xyx")],
+    g.drawText (juce::String ("X : ") + kXyTargetNames[targetIndex (xTargetValue)],
                 juce::Rectangle<int> (12, (int) bottom - 20, 150, 16), juce::Justification::centredLeft, true);
     g.setColour (kAccentMagenta);
-    g.drawText (juce::String ("Y : ") + kXyTargetNames[targetIndex ("xyy")],
+    g.drawText (juce::String ("Y : ") + kXyTargetNames[targetIndex (yTargetValue)],
                 juce::Rectangle<int> (12, 10, 150, 16), juce::Justification::centredLeft, true);
 
     g.setColour (kLineColour);

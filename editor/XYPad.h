@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <atomic>
 
 namespace hv52
 {
@@ -34,7 +35,7 @@ private:
     juce::Point<float> toPixels (juce::Point<float> normalised) const noexcept;
     void beginGestures();
     void endGestures();
-    int targetIndex (const char* parameterId) const;
+    static int targetIndex (const std::atomic<float>* targetValue);
 
     juce::AudioProcessorValueTreeState& apvts;
     juce::RangedAudioParameter* padXParam = nullptr;
@@ -42,6 +43,10 @@ private:
     bool dragging = false;
     std::array<juce::Point<float>, trailLength> trail;
     int trailHead = 0;
+    // Value cells read on every tick and paint, looked up once (null when the tree lacks them).
+    std::atomic<float>* springValue = apvts.getRawParameterValue ("xyspring");
+    std::atomic<float>* xTargetValue = apvts.getRawParameterValue ("xyx");
+    std::atomic<float>* yTargetValue = apvts.getRawParameterValue ("xyy");
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYPad)
 };
