@@ -21,7 +21,7 @@ juce::String nearestInteger (float value)
 }
 } // namespace
 
-juce::String ValueToText::operator() (float v, int) const
+juce::String valueToText::operator() (float v, int) const
 {
     switch (kind)
     {
@@ -56,7 +56,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout HalvorinProcessor::createPar
                                         float defaultValue, float skew, float interval, ValueTextKind kind) {
         params.push_back (std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID { id, 1 }, name, juce::NormalisableRange<float> (min, max, interval, skew), defaultValue,
-            juce::AudioParameterFloatAttributes().withStringFromValueFunction (ValueToText { kind })));
+            juce::AudioParameterFloatAttributes().withStringFromValueFunction (valueToText { kind })));
     };
 
     auto addChoiceParameter = [&params] (const char* id, const char* name, juce::StringArray choices, int defaultIndex) {

@@ -15,7 +15,7 @@ enum class ValueTextKind : int
 
 // The string-from-value function of a float parameter. The maximum length is
 // ignored on purpose: a host that asks for a short text still gets all of it.
-struct ValueToText
+struct valueToText
 {
     ValueTextKind kind = ValueTextKind::plain;
     juce::String operator() (float value, int maximumStringLength) const;

@@ -297,7 +297,7 @@ TEST (ValueToTextTest, FormatsEachKindAtItsBoundaries)
 
     for (const auto& c : cases)
     {
-        const ValueToText toText { c.kind };
+        const valueToText toText { c.kind };
         EXPECT_EQ (toText (c.value, 100), c.text) << "kind " << (int) c.kind << ", value " << c.value;
         EXPECT_EQ (toText (c.value, 1), c.text) << "a short maximum length must not shorten the text";
     }
