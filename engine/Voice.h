@@ -91,6 +91,23 @@ struct Voice
         }
     } pitchCache;
 
+    // The last power of a macro value for one engine's exponent curve.
+    struct PowerCache
+    {
+        float exponent = std::numeric_limits<float>::quiet_NaN();
+        float power = 1.0f;
+
+        float get (float base, float newExponent) noexcept
+        {
+            if (newExponent != exponent)
+            {
+                exponent = newExponent;
+                power = std::pow (base, newExponent);
+            }
+            return power;
+        }
+    } laserDecayPower, sirenRatePower;
+
     struct PanGainCache
     {
         float theta = std::numeric_limits<float>::quiet_NaN();
@@ -144,6 +161,21 @@ inline float advance (float& phase, float increment) noexcept
 {
     phase = wrap (phase + increment);
     return phase;
+}
+
+// std::fmod for non-negative x and positive y, without the library's slow loop: the quotient is
+// formed in double precision, where q * y and x - q * y are exact, so the remainder is the very
+// value fmodf returns.
+inline float exactRemainder (float x, float y) noexcept
+{
+    const double divisor = y;
+    double q = std::floor ((double) x / divisor);
+    double r = (double) x - q * divisor;
+    if (r < 0.0)
+        r += divisor;
+    else if (r >= divisor)
+        r -= divisor;
+    return (float) r;
 }
 
 // Quantises x to `levels` steps, rounding halves away from zero.

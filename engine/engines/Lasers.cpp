@@ -12,9 +12,9 @@ constexpr int kPentatonic[5] = { 0, 3, 5, 7, 10 };
 // Slots: 0 carrier phase, 1 modulator phase.
 float Voice::renderLaserZap (float f, const float* m) noexcept
 {
-    const float timeConstant = 0.02f * std::pow (75.0f, m[1]);
+    const float timeConstant = 0.02f * laserDecayPower.get (75.0f, m[1]);
     const float repeatRate = m[3] >= 0.05f ? 1.0f + 19.0f * m[3] : 0.0f;
-    const float tau = repeatRate > 0.0f ? std::fmod (noteTime, 1.0f / repeatRate) : noteTime;
+    const float tau = repeatRate > 0.0f ? exactRemainder (noteTime, 1.0f / repeatRate) : noteTime;
 
     const float pitchFactor = std::exp2 (6.0f * m[0] * std::exp (-tau / timeConstant));
     const float increment = pitchFactor * f * inverseSampleRate;
@@ -36,7 +36,7 @@ float Voice::renderLaserZap (float f, const float* m) noexcept
 // Slots: 0 oscillator phase, 2 sweep phase.
 float Voice::renderSiren (float f, const float* m) noexcept
 {
-    const float w = advance (engineState[2], 0.2f * std::pow (60.0f, m[0]) * inverseSampleRate);
+    const float w = advance (engineState[2], 0.2f * sirenRatePower.get (60.0f, m[0]) * inverseSampleRate);
     const float sineSweep = sine (w);
     const float triangle = std::abs (w - 0.5f) * 4.0f - 1.0f;
     const float ramp = 2.0f * w - 1.0f;

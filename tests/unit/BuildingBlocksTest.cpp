@@ -1,12 +1,16 @@
 // The voice building blocks: noise generator, PolyBLEP saw, state-variable filter,
 // envelope and LFO.
 
+#include "Voice.h"
 #include "dsp/BuildingBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 TEST (NoiseGeneratorTest, FollowsXorshift32FromAKnownSeed)
 {
@@ -303,4 +307,21 @@ TEST (LfoTest, AWrapDrawsExactlyOneRandomValue)
     Lfo lfo;
     lfo.phase = 0.5f;
     EXPECT_EQ (lfo.tick (0.5f, 1), 1.0f);
+}
+
+// The engines' fast remainder must give exactly what std::fmod gives, or the sound would change.
+TEST (ExactRemainder, MatchesFmodBitForBit)
+{
+    uint32_t state = 2024;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float x = rand01 (state) * (i % 2 == 0 ? 4000.0f : 3.0f);   // note times of up to an hour
+        const float y = 1.0f / (1.0f + 19.0f * rand01 (state));          // repeat periods of LASER ZAP
+        const float expected = std::fmod (x, y);
+        const float actual = engine::exactRemainder (x, y);
+        ASSERT_EQ (std::memcmp (&expected, &actual, sizeof (float)), 0) << "x " << x << " y " << y;
+    }
+    for (const auto& [x, y] : std::vector<std::pair<float, float>> { { 0.0f, 0.05f }, { 0.05f, 0.05f }, { 1.0f, 0.1f },
+                                                                      { 3.0f, 1.0f / 3.0f }, { 1e-7f, 0.5f } })
+        EXPECT_EQ (engine::exactRemainder (x, y), std::fmod (x, y)) << x << " " << y;
 }
