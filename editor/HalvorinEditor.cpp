@@ -13,6 +13,9 @@ constexpr int kPageRadioGroup = 77;
 constexpr int kFactoryItemBase = 1000;
 constexpr int kUserItemBase = 5000;
 
+// The XY panel's column of axis targets and ranges, right of the pad.
+constexpr int kAxisColumnOffset = 242;
+
 const juce::Colour kGradientTopColour { 0xff0a1722 };
 const juce::Colour kWhiteKeyColour { 0xff1b2e3b };
 
@@ -260,7 +263,7 @@ void HalvorinEditor::resized()
     lfo2shapeBox->setBounds (692, 460, 126, 26);
     layoutKnobGrid (gridArea (lfo2Panel, 62, 4, 2), { lfo2rateKnob, rndrateKnob }, 1);
     xyPad.setBounds (850, 460, 222, 250);
-    const int axisColumnX = xyPanel.getX() + 242;
+    const int axisColumnX = xyPanel.getX() + kAxisColumnOffset;
     xyxBox->setBounds (axisColumnX, xyPanel.getY() + 38, 88, 24);
     layoutKnobGrid ({ axisColumnX, xyPanel.getY() + 64, 88, 72 }, { xyxamtKnob }, 1);
     xyyBox->setBounds (axisColumnX, xyPanel.getY() + 152, 88, 24);
@@ -344,9 +347,9 @@ void HalvorinEditor::paint (juce::Graphics& g)
 
         g.setFont (makeFont (10.0f, true));
         g.setColour (kAccentCyan);
-        g.drawText ("X AXIS", xyPanel.getX() + 242, xyPanel.getY() + 24, 88, 14, juce::Justification::centredLeft, true);
+        g.drawText ("X AXIS", xyPanel.getX() + kAxisColumnOffset, xyPanel.getY() + 24, 88, 14, juce::Justification::centredLeft, true);
         g.setColour (kAccentMagenta);
-        g.drawText ("Y AXIS", xyPanel.getX() + 242, xyPanel.getY() + 138, 88, 14, juce::Justification::centredLeft, true);
+        g.drawText ("Y AXIS", xyPanel.getX() + kAxisColumnOffset, xyPanel.getY() + 138, 88, 14, juce::Justification::centredLeft, true);
     }
 
     drawPanel (g, performancePanel, {}, kAccentMagenta);
@@ -441,9 +444,8 @@ void HalvorinEditor::onEngineButtonClicked (int engineIndex)
     if (parameter == nullptr)
         return;
 
-    const auto& range = parameter->getNormalisableRange();
     parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) engineIndex)));
+    parameter->setValueNotifyingHost (toNormalised (*parameter, (float) engineIndex));
     parameter->endChangeGesture();
 }
 
@@ -511,7 +513,8 @@ void HalvorinEditor::stepPreset (int delta)
     if (n <= 0)
         return;
     const int current = processorRef.getCurrentProgram();
-    processorRef.setCurrentProgram ((current + n + delta) % n);
+    // In 64 bits: a restored host state may hold any program number.
+    processorRef.setCurrentProgram ((int) (((juce::int64) current + n + delta) % n));
 }
 
 void HalvorinEditor::onPrevPresetClicked() { stepPreset (-1); }
@@ -545,7 +548,8 @@ void HalvorinEditor::showSaveDialog()
     juce::Component::SafePointer<HalvorinEditor> safeThis (this);
     dialog->enterModalState (true,
                              juce::ModalCallbackFunction::create ([safeThis, dialog] (int result) {
-                                 if (result == 1 && safeThis != nullptr)
+                                 // A closed editor saves nothing.
+                                 if (safeThis != nullptr)
                                      safeThis->onSaveDialogFinished (result, dialog);
                              }),
                              true);
@@ -553,7 +557,7 @@ void HalvorinEditor::showSaveDialog()
 
 void HalvorinEditor::onSaveDialogFinished (int result, juce::AlertWindow* dialog)
 {
-    if (result != 1)
+    if (result != 1)   // "Cancel" or Escape
         return;
 
     processorRef.saveUserPreset (dialog->getTextEditorContents ("name"));

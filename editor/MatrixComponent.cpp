@@ -34,13 +34,6 @@ bool truncatedIndex (float quotient, int count, int& index)
 MatrixComponent::MatrixComponent (juce::AudioProcessorValueTreeState& tree)
     : apvts (tree)
 {
-    hoverRow = -1;
-    hoverCol = -1;
-
-    for (auto& row : pins)
-        for (auto& pin : row)
-            pin = nullptr;
-
     for (int i = 0; i < numRows; ++i)
         for (int j = 0; j < numColumns; ++j)
             pins[i][j] = apvts.getParameter (pinParameterId (i, j));
@@ -77,15 +70,14 @@ int MatrixComponent::getPin (int row, int col) const
 
     const auto& range = pin->getNormalisableRange();
     const auto amount = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, pin->getValue())));
-    return (int) std::round (amount);
+    return std::isfinite (amount) ? (int) std::round (amount) : 0;   // a host may have sent NaN
 }
 
 // One change gesture around one write of the amount, snapped to the pin's range.
 void MatrixComponent::sendAmount (juce::RangedAudioParameter& pin, int amount)
 {
-    const auto& range = pin.getNormalisableRange();
     pin.beginChangeGesture();
-    pin.setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) amount)));
+    pin.setValueNotifyingHost (toNormalised (pin, (float) amount));
     pin.endChangeGesture();
 }
 

@@ -37,7 +37,7 @@ private:
     void sendAmount (juce::RangedAudioParameter& pin, int amount);
 
     juce::AudioProcessorValueTreeState& apvts;
-    juce::RangedAudioParameter* pins[numRows][numColumns];
+    juce::RangedAudioParameter* pins[numRows][numColumns] {};
     int hoverRow = -1;
     int hoverCol = -1;
 

@@ -18,7 +18,7 @@ inline const juce::Colour kDisplayColour { 0xff04090e };
 inline const juce::Colour kBackgroundColour { 0xff05080d };
 inline const juce::Colour kHoleColour { 0xff02060a };
 
-// The accent of an engine group (engine index / 3); anything past group 2 is green.
+// The accent of an engine group (engine index / 3); any other number, negative ones too, is green.
 inline juce::Colour categoryColour (int group)
 {
     switch (group)

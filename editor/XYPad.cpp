@@ -1,6 +1,7 @@
 #include "XYPad.h"
 
 #include "Palette.h"
+#include "ChoiceIndex.h"
 #include "ParameterLayout.h"
 
 #include <cmath>
@@ -37,15 +38,16 @@ XYPad::XYPad (juce::AudioProcessorValueTreeState& tree)
       padXParam (tree.getParameter ("padx")),
       padYParam (tree.getParameter ("pady"))
 {
-    dragging = false;
     trail.fill ({ kCentre, kCentre });
-    trailHead = 0;
     startTimer (33);
 }
 
 XYPad::~XYPad()
 {
     stopTimer();
+    // A window closed while the pad is held never sees the mouse come up: close the gestures.
+    if (dragging)
+        endGestures();
 }
 
 float XYPad::innerWidth() const noexcept
@@ -86,12 +88,7 @@ int XYPad::targetIndex (const std::atomic<float>* targetValue)
     if (targetValue == nullptr)
         return 0;
 
-    const auto value = targetValue->load();
-    if (! (value >= 0.0f))   // also catches NaN
-        return 0;
-    if (value >= (float) (kNumXyTargets - 1))
-        return kNumXyTargets - 1;
-    return (int) value;
+    return clampedIndex (targetValue->load(), kNumXyTargets);
 }
 
 void XYPad::setPadPosition (float x, float y)

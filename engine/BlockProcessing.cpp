@@ -65,9 +65,16 @@ void HalvorinProcessor::handleMidiMessage (const juce::uint8* data, int numBytes
         sustainPedal (d2 >= 64);
 }
 
+// Counts note starts; the count wraps rather than overflowing after 2^32 notes.
+uint32_t HalvorinProcessor::nextSeed() noexcept
+{
+    noteOnCount = (int32_t) ((uint32_t) noteOnCount + 1u);
+    return (uint32_t) noteOnCount;
+}
+
 void HalvorinProcessor::noteOn (int note, float velocity) noexcept
 {
-    const auto seed = (uint32_t) ++noteOnCount;
+    const auto seed = nextSeed();
 
     if (engineParams.mono)
     {
@@ -130,7 +137,7 @@ void HalvorinProcessor::noteOff (int note) noexcept
         else
         {
             // The uncovered note takes over at a fixed velocity, gliding from where we are.
-            const auto seed = (uint32_t) ++noteOnCount;
+            const auto seed = nextSeed();
             voice.startNote (heldNotes.back(), kMonoRestartVelocity, engineParams, voice.frequency, seed);
         }
         return;
@@ -159,13 +166,7 @@ void HalvorinProcessor::allNotesOff() noexcept
 void HalvorinProcessor::allSoundOff() noexcept
 {
     for (auto& voice : voices)
-    {
-        voice.keyDown = false;
-        voice.ampEnv.stage = Envelope::idle;
-        voice.ampEnv.level = 0.0f;
-        voice.filterEnv.stage = Envelope::idle;
-        voice.filterEnv.level = 0.0f;
-    }
+        voice.silence();
     heldNotes.clear();
 }
 

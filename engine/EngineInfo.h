@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChoiceIndex.h"
+
 // The twelve engines: names, groups, French one-liners and macro captions.
 // The row index is the value of the "engine" parameter; the group is index / 3.
 struct EngineInfo
@@ -30,9 +32,5 @@ inline constexpr EngineInfo kEngineInfo[kNumEngines] = {
 // Every reader of the raw "engine" value truncates it and clamps it into the table.
 inline int engineIndexFromRaw (float raw) noexcept
 {
-    if (! (raw >= 0.0f))   // also catches NaN
-        return 0;
-    if (raw >= (float) (kNumEngines - 1))
-        return kNumEngines - 1;
-    return (int) raw;
+    return clampedIndex (raw, kNumEngines);
 }

@@ -1,26 +1,12 @@
 // The parameter snapshot: HalvorinProcessor::updateEngineParams and its XY axes.
 
 #include "HalvorinProcessor.h"
+#include "NamedCells.h"
 
 #include <cmath>
 
-namespace
-{
-// Indices into rawParameterValues.
-namespace Cell
-{
-enum : int
-{
-    engine, m1, m2, m3, m4, fxtime, tune, ftype, cutoff, reso, fenvamt, fkey, drive,
-    aa, ad, as, ar, fa, fd, fs, fr, penvamt, penvtime, lforate, lfodepth, lfoshape, lfodest,
-    glide, mono, bend, wheeldst, velsens, spread, chaos, volume, lfo2rate, lfo2shape, rndrate,
-    xyx, xyy, padx, pady, xyxamt, xyyamt
-};
-}
-
-// Choice values arrive as floats; the engine takes them truncated toward zero.
-inline int truncated (float value) noexcept { return (int) value; }
-} // namespace
+static_assert (HalvorinProcessor::numNamedCells == Cell::count);
+static_assert (XyTarget::count == kNumXyTargets);
 
 void HalvorinProcessor::updateEngineParams() noexcept
 {
@@ -32,7 +18,7 @@ void HalvorinProcessor::updateEngineParams() noexcept
         p.macros[i] = raw (Cell::m1 + i);
     p.fxTime = raw (Cell::fxtime);
     p.tune = raw (Cell::tune);
-    p.filterType = truncated (raw (Cell::ftype));
+    p.filterType = truncatedIndex (raw (Cell::ftype));
     p.cutoff = raw (Cell::cutoff);
     p.resonance = raw (Cell::reso);
     p.filterEnvAmount = raw (Cell::fenvamt);
@@ -50,19 +36,19 @@ void HalvorinProcessor::updateEngineParams() noexcept
     p.pitchEnvTime = raw (Cell::penvtime);
     p.lfoRate = raw (Cell::lforate);
     p.lfoDepth = raw (Cell::lfodepth);
-    p.lfoShape = truncated (raw (Cell::lfoshape));
-    p.lfoDest = truncated (raw (Cell::lfodest));
+    p.lfoShape = truncatedIndex (raw (Cell::lfoshape));
+    p.lfoDest = truncatedIndex (raw (Cell::lfodest));
     p.glide = raw (Cell::glide);
     p.mono = raw (Cell::mono) > 0.5f;
     p.velocitySensitivity = raw (Cell::velsens);
     p.spread = raw (Cell::spread);
     p.chaos = raw (Cell::chaos);
     p.wheel = modWheel;
-    p.wheelDest = truncated (raw (Cell::wheeldst));
+    p.wheelDest = truncatedIndex (raw (Cell::wheeldst));
     p.bendSemitones = raw (Cell::bend) * pitchBend;
     p.lfo2Rate = raw (Cell::lfo2rate);
     p.randomRate = raw (Cell::rndrate);
-    p.lfo2Shape = truncated (raw (Cell::lfo2shape));
+    p.lfo2Shape = truncatedIndex (raw (Cell::lfo2shape));
     p.joyX = (raw (Cell::padx) - 0.5f) * 2.0f;
     p.joyY = (raw (Cell::pady) - 0.5f) * 2.0f;
 
@@ -79,8 +65,8 @@ void HalvorinProcessor::updateEngineParams() noexcept
     }
 
     float volumeDecibels = raw (Cell::volume);
-    applyXyAxis (truncated (raw (Cell::xyx)), raw (Cell::padx), raw (Cell::xyxamt), volumeDecibels);
-    applyXyAxis (truncated (raw (Cell::xyy)), raw (Cell::pady), raw (Cell::xyyamt), volumeDecibels);
+    applyXyAxis (truncatedIndex (raw (Cell::xyx)), raw (Cell::padx), raw (Cell::xyxamt), volumeDecibels);
+    applyXyAxis (truncatedIndex (raw (Cell::xyy)), raw (Cell::pady), raw (Cell::xyyamt), volumeDecibels);
     masterGain = std::pow (10.0f, volumeDecibels / 20.0f);
 }
 
@@ -88,7 +74,7 @@ void HalvorinProcessor::updateEngineParams() noexcept
 // along their skew and amount 1 spans the whole range. Only the snapshot changes.
 void HalvorinProcessor::applyXyAxis (int target, float pad, float amount, float& volumeDecibels) noexcept
 {
-    if (target < 1 || target >= kNumXyTargets)
+    if (target <= XyTarget::off || target >= XyTarget::count)
         return;
     auto* parameter = xyTargetParameters[target];
     if (parameter == nullptr)
@@ -102,20 +88,23 @@ void HalvorinProcessor::applyXyAxis (int target, float pad, float amount, float&
     auto& p = engineParams;
     switch (target)
     {
-        case 1: case 2: case 3: case 4: p.macros[target - 1] = x; break;
-        case 5: p.cutoff = x; break;
-        case 6: p.resonance = x; break;
-        case 7: p.drive = x; break;
-        case 8: p.tune = x; break;
-        case 9: p.fxTime = x; break;
-        case 10: p.filterEnvAmount = x; break;
-        case 11: p.pitchEnvAmount = x; break;
-        case 12: p.pitchEnvTime = x; break;
-        case 13: p.lfoRate = x; break;
-        case 14: p.lfoDepth = x; break;
-        case 15: p.spread = x; break;
-        case 16: p.chaos = x; break;
-        case 17: volumeDecibels = x; break;
+        case XyTarget::macro1:
+        case XyTarget::macro2:
+        case XyTarget::macro3:
+        case XyTarget::macro4: p.macros[target - XyTarget::macro1] = x; break;
+        case XyTarget::cutoff: p.cutoff = x; break;
+        case XyTarget::reso: p.resonance = x; break;
+        case XyTarget::drive: p.drive = x; break;
+        case XyTarget::tune: p.tune = x; break;
+        case XyTarget::fxTime: p.fxTime = x; break;
+        case XyTarget::envAmount: p.filterEnvAmount = x; break;
+        case XyTarget::pitchEnvAmount: p.pitchEnvAmount = x; break;
+        case XyTarget::pitchEnvTime: p.pitchEnvTime = x; break;
+        case XyTarget::lfoRate: p.lfoRate = x; break;
+        case XyTarget::lfoDepth: p.lfoDepth = x; break;
+        case XyTarget::spread: p.spread = x; break;
+        case XyTarget::chaos: p.chaos = x; break;
+        case XyTarget::volume: volumeDecibels = x; break;
         default: break;
     }
 }

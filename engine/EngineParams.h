@@ -14,6 +14,30 @@ namespace ModDest
 enum : int { macro1, macro2, macro3, macro4, cutoff, reso, drive, pitch, amp, pan, lfo1Rate, lfo2Rate, count };
 }
 
+// Choice indices, in the order of their choice lists.
+namespace FilterType
+{
+enum : int { lp12, lp24, band, high, notch };
+}
+
+namespace LfoShape
+{
+enum : int { sine, triangle, saw, square, random };
+}
+
+// LFO 1's fixed destination.
+namespace LfoDest
+{
+enum : int { pitch, filter, amp, macro1, macro2, pan };
+}
+
+// What an XY axis offsets; 0 is "OFF".
+namespace XyTarget
+{
+enum : int { off, macro1, macro2, macro3, macro4, cutoff, reso, drive, tune, fxTime, envAmount,
+             pitchEnvAmount, pitchEnvTime, lfoRate, lfoDepth, spread, chaos, volume, count };
+}
+
 struct ModRoute
 {
     int source = 0;

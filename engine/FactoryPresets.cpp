@@ -284,9 +284,7 @@ std::vector<FactoryPreset> buildFactoryPresets()
               { "mx5_0", 3.0f }, { "mx5_4", 2.0f }, { "mx6_1", 2.0f }, { "spread", 0.4f }, { "volume", -1.2f } } },
     };
 
-    // The list constructor already sizes the vector exactly; keep it that way.
-    presets.shrink_to_fit();
-    return presets;
+    return presets;   // the list constructor sizes it exactly: 57 records
 }
 } // namespace
 

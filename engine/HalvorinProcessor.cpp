@@ -1,18 +1,8 @@
 #include "HalvorinProcessor.h"
 #include "FactoryPresets.h"
 #include "HalvorinEditor.h"
+#include "NamedCells.h"
 
-namespace
-{
-// The value cells the snapshot reads, in the order of rawParameterValues.
-constexpr const char* kNamedCellIds[HalvorinProcessor::numNamedCells] = {
-    "engine", "m1", "m2", "m3", "m4", "fxtime", "tune", "ftype", "cutoff", "reso", "fenvamt",
-    "fkey", "drive", "aa", "ad", "as", "ar", "fa", "fd", "fs", "fr", "penvamt",
-    "penvtime", "lforate", "lfodepth", "lfoshape", "lfodest", "glide", "mono", "bend", "wheeldst", "velsens",
-    "spread", "chaos", "volume", "lfo2rate", "lfo2shape", "rndrate", "xyx", "xyy", "padx", "pady",
-    "xyxamt", "xyyamt"
-};
-} // namespace
 
 // One stereo output and nothing else: an instrument has no audio input.
 juce::AudioProcessor::BusesProperties HalvorinProcessor::makeBusesProperties()
@@ -32,7 +22,7 @@ HalvorinProcessor::HalvorinProcessor()
     heldNotes.reserve (128);
 
     for (int i = 0; i < numNamedCells; ++i)
-        rawParameterValues[i] = apvts.getRawParameterValue (kNamedCellIds[i]);
+        rawParameterValues[i] = apvts.getRawParameterValue (Cell::kIds[i]);
 
     for (int s = 0; s < kNumMatrixSources; ++s)
         for (int d = 0; d < kNumMatrixDestinations; ++d)
@@ -54,11 +44,7 @@ void HalvorinProcessor::prepareToPlay (double newSampleRate, int)
     {
         voice.sampleRate = rate;
         voice.inverseSampleRate = 1.0f / rate;
-        voice.keyDown = false;
-        voice.ampEnv.stage = Envelope::idle;
-        voice.ampEnv.level = 0.0f;
-        voice.filterEnv.stage = Envelope::idle;
-        voice.filterEnv.level = 0.0f;
+        voice.silence();
     }
     heldNotes.clear();
     std::fill (std::begin (sustainedNotes), std::end (sustainedNotes), false);
@@ -116,10 +102,7 @@ void HalvorinProcessor::applyPresetValues (const std::vector<PresetValue>& value
     for (const auto& setting : values)
     {
         if (auto* parameter = apvts.getParameter (setting.paramId))
-        {
-            const auto& range = parameter->getNormalisableRange();
-            parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (setting.value)));
-        }
+            parameter->setValueNotifyingHost (toNormalised (*parameter, setting.value));
     }
 }
 

@@ -68,6 +68,7 @@ private:
     void applyXyAxis (int target, float pad, float amount, float& volumeDecibels) noexcept;
     void renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int endSample) noexcept;
     void handleMidiMessage (const juce::uint8* data, int numBytes) noexcept;
+    uint32_t nextSeed() noexcept;
     void noteOn (int note, float velocity) noexcept;
     void noteOff (int note) noexcept;
     void allNotesOff() noexcept;

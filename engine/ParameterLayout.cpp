@@ -17,6 +17,8 @@ juce::String fixed (double value, int decimals)
 // The nearest integer of a single-precision value, ties to even.
 juce::String nearestInteger (float value)
 {
+    if (! std::isfinite (value))
+        return fixed (value, 0);   // "nan" or "inf" rather than an undefined conversion
     return juce::String ((long long) std::nearbyint ((double) value));
 }
 } // namespace

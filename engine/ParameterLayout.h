@@ -50,6 +50,14 @@ inline constexpr const char* kLfoShapeNames[] = { "SINE", "TRI", "SAW", "SQUARE"
 inline constexpr const char* kLfoDestNames[] = { "PITCH", "FILTER", "AMP", "MACRO 1", "MACRO 2", "PAN" };
 inline constexpr const char* kWheelDestNames[] = { "MACRO 1", "MACRO 2", "MACRO 3", "MACRO 4" };
 
+// A value in the parameter's own units, limited and snapped to its range, as 0..1 for
+// setValueNotifyingHost.
+inline float toNormalised (const juce::RangedAudioParameter& parameter, float value)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return range.convertTo0to1 (range.snapToLegalValue (value));
+}
+
 // The identifier of the matrix pin from source s to destination d: "mx<s>_<d>".
 juce::String pinParameterId (int source, int destination);
 

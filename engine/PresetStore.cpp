@@ -30,11 +30,31 @@ bool endsWithClosedTag (const juce::String& xmlText)
     return xmlText.trimEnd().endsWithChar ('>');
 }
 
-// The XML text of a state block, as AudioProcessor::getXmlFromBinary reads it.
+// The XML text of a state block, read as AudioProcessor::getXmlFromBinary reads it: a block of
+// more than 8 bytes, the magic number, a positive length (only the bytes present are taken).
+// Empty when the block has none.
 juce::String stateBlockText (const void* data, int sizeInBytes)
 {
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return {};
+
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return {};
     return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+}
+
+// The parameter tree in a text, or nothing when the text does not parse, was cut short or holds
+// another root. The text is read once, so the check and the parse see the same bytes.
+std::unique_ptr<juce::XmlElement> parseTree (const juce::String& text, const juce::AudioProcessorValueTreeState& apvts)
+{
+    if (! endsWithClosedTag (text))
+        return {};
+    auto xml = juce::parseXML (text);
+    if (xml == nullptr || ! hasTreeType (*xml, apvts))
+        return {};
+    return xml;
 }
 
 // Installs a restored tree. A parameter that the tree has no element for keeps its current
@@ -115,8 +135,8 @@ void HalvorinProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void HalvorinProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! hasTreeType (*xml, apvts) || ! endsWithClosedTag (stateBlockText (data, sizeInBytes)))
+    auto xml = parseTree (stateBlockText (data, sizeInBytes), apvts);
+    if (xml == nullptr)
         return;
 
     auto newState = juce::ValueTree::fromXml (*xml);
@@ -155,8 +175,8 @@ bool HalvorinProcessor::saveUserPreset (const juce::String& name)
 
 bool HalvorinProcessor::loadUserPreset (const juce::File& file)
 {
-    auto xml = juce::XmlDocument (file).getDocumentElement();
-    if (xml == nullptr || ! hasTreeType (*xml, apvts) || ! endsWithClosedTag (file.loadFileAsString()))
+    auto xml = parseTree (file.existsAsFile() ? file.loadFileAsString() : juce::String(), apvts);
+    if (xml == nullptr)
         return false;
 
     replaceStateKeepingUnlistedParameters (apvts, juce::ValueTree::fromXml (*xml));

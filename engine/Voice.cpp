@@ -112,6 +112,15 @@ void Voice::stopNote() noexcept
         filterEnv.stage = Envelope::release;
 }
 
+void Voice::silence() noexcept
+{
+    keyDown = false;
+    ampEnv.stage = Envelope::idle;
+    ampEnv.level = 0.0f;
+    filterEnv.stage = Envelope::idle;
+    filterEnv.level = 0.0f;
+}
+
 void Voice::render (float* left, float* right, int numSamples, const EngineParams& p) noexcept
 {
     ampEnv.setParameters (p.ampAttack, p.ampDecay, p.ampSustain, p.ampRelease, sampleRate);
@@ -175,7 +184,7 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
         // With no pitch envelope its term is exactly 0, so the exponential can be skipped.
         const float pitchEnvelope = p.pitchEnvAmount != 0.0f ? p.pitchEnvAmount * std::exp (-noteTime / pitchEnvTime) : 0.0f;
         float semitones = pitchEnvelope + p.bendSemitones + p.tune + pitchOffset + 24.0f * sums[ModDest::pitch];
-        if (p.lfoDest == 0)
+        if (p.lfoDest == LfoDest::pitch)
             semitones += 12.0f * lfoOut;
         float f = pitchCache.get (semitones) * frequency;
         f = f < 8.0f ? 8.0f : std::min (0.4f * sampleRate, f);
@@ -185,7 +194,7 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
             float target = macroOffsets[m] + p.macros[m] + 0.6f * sums[m];
             if (p.wheelDest == m)
                 target += p.wheel;
-            if ((m == 0 && p.lfoDest == 3) || (m == 1 && p.lfoDest == 4))
+            if ((m == 0 && p.lfoDest == LfoDest::macro1) || (m == 1 && p.lfoDest == LfoDest::macro2))
                 target += 0.5f * lfoOut;
             target = target < 0.0f ? 0.0f : std::min (1.0f, target);
             macroValues[m] += (target - macroValues[m]) * 0.01f;
@@ -204,7 +213,7 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
         {
             float octaves = (float) (note - 60) * p.keyTrack / 12.0f + 5.0f * p.filterEnvAmount * filterEnv.level
                             + 4.0f * sums[ModDest::cutoff];
-            if (p.lfoDest == 1)
+            if (p.lfoDest == LfoDest::filter)
                 octaves += 3.0f * lfoOut;
             const float cutoff = p.cutoff * std::exp2 (octaves);
             const float resonance = clamp01 (p.resonance + 0.5f * sums[ModDest::reso]);
@@ -217,23 +226,23 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
         float y;
         switch (filterType)
         {
-            case 0: y = out.low; break;
-            case 1: y = filter2.tick (out.low).low; break;
-            case 2: y = 1.5f * filter1.k * out.band; break;
-            case 3: y = out.high; break;
-            default: y = out.low + out.high; break;
+            case FilterType::lp12: y = out.low; break;
+            case FilterType::lp24: y = filter2.tick (out.low).low; break;
+            case FilterType::band: y = 1.5f * filter1.k * out.band; break;
+            case FilterType::high: y = out.high; break;
+            default: y = out.low + out.high; break;   // notch, and anything else
         }
         y = y < -8.0f ? -8.0f : std::min (8.0f, y);
 
         ampEnv.tick();
 
         float gain = velocityGain * ampEnv.level;
-        if (p.lfoDest == 2)
+        if (p.lfoDest == LfoDest::amp)
             gain *= 1.0f - (lfoOut + p.lfoDepth) * 0.5f;
         gain *= clamp01 (1.0f + sums[ModDest::amp]);
 
         float pan = sums[ModDest::pan] + panOffset;
-        if (p.lfoDest == 5)
+        if (p.lfoDest == LfoDest::pan)
             pan += lfoOut;
         const auto& panGains = panCache.get ((clampBipolar (pan) + 1.0f) * 0.7853982f);
         left[i] += panGains.left * y * gain;

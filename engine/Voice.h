@@ -131,6 +131,9 @@ struct Voice
     void startNote (int noteNumber, float noteVelocity, const EngineParams& p, float glideStart, uint32_t seed) noexcept;
     void stopNote() noexcept;
 
+    // Ends the note at once, without a release: the voice is free afterwards.
+    void silence() noexcept;
+
     // Adds numSamples of this voice into left and right; returns early when the release ends.
     void render (float* left, float* right, int numSamples, const EngineParams& p) noexcept;
 

@@ -1,4 +1,7 @@
 # Shared settings of the build scripts (sourced, not run).
+# Some runners start without HOME; the caches below live under it.
+HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
+export HOME
 HV52_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 HV52_BUILD="${HV52_BUILD:-$HV52_ROOT/build}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
@@ -20,5 +23,5 @@ hv52_install_packages() {
     [ "${#missing[@]}" -gt 0 ] || return 0
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }

@@ -23,16 +23,19 @@ fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-# apt-get source needs a deb-src line; ours lives in its own file so the system's sources stay untouched.
+# apt-get source needs a deb-src line; ours lives in its own file so the system's sources stay
+# untouched, and points at the archive that already serves this system's main packages.
 src_list=/etc/apt/sources.list.d/hv52-deb-src.sources
 if ! grep -qs '^Types: deb-src' "$src_list"; then
-    $sudo tee "$src_list" >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+    codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+    archive="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' \
+               | awk -v suite="$codename" '$2 == suite && $3 == "main" { print $1; exit }')"
+    if [ -z "$archive" ]; then
+        echo "windows-deps: no apt source serves $codename main; cannot fetch source packages" >&2
+        exit 1
+    fi
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$archive" "$codename" | $sudo tee "$src_list" >/dev/null
     $sudo apt-get update -qq
 fi
 

@@ -171,13 +171,13 @@ struct Lfo
             heldValue = randBipolar (rngState);
         }
 
-        switch (shape)
+        switch (shape)   // the LfoShape choices
         {
-            case 0: return std::sin (dsp::kTwoPi * phase);
-            case 1: return std::abs (phase - 0.5f) * 4.0f - 1.0f;
-            case 2: return 2.0f * phase - 1.0f;
-            case 3: return phase < 0.5f ? 1.0f : -1.0f;
-            default: return heldValue;
+            case 0: return std::sin (dsp::kTwoPi * phase);          // sine
+            case 1: return std::abs (phase - 0.5f) * 4.0f - 1.0f;   // triangle
+            case 2: return 2.0f * phase - 1.0f;                     // saw
+            case 3: return phase < 0.5f ? 1.0f : -1.0f;             // square
+            default: return heldValue;                              // random, and anything else
         }
     }
 };

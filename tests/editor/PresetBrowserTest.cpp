@@ -300,6 +300,30 @@ TEST_F (PresetBrowser, StepButtonsWrapAroundTheFactoryPrograms)
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 }
 
+// A restored host state may carry any program number; stepping from the largest still lands
+// on a factory program instead of overflowing.
+TEST_F (PresetBrowser, StepsFromAnyRestoredProgramNumberLandOnAProgram)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("program", std::numeric_limits<int>::max());
+    juce::AudioProcessor::copyXmlToBinary (*xml, state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_EQ (processor.getCurrentProgram(), std::numeric_limits<int>::max());
+
+    openEditor();
+    DesktopWindow window (*editor);
+    Mouse mouse (*editor);
+    auto& next = Access::nextPresetButton (*editor);
+    mouse.click (next, next.getLocalBounds().getCentre().toFloat());
+
+    const auto expected = (int) (((juce::int64) std::numeric_limits<int>::max() + 57 + 1) % 57);
+    EXPECT_EQ (processor.getCurrentProgram(), expected);
+    EXPECT_EQ (processor.currentPresetName, processor.getProgramName (expected));
+}
+
 TEST_F (PresetBrowser, UnloadablePickedFileChangesNothing)
 {
     processor.setCurrentProgram (5);

@@ -118,6 +118,28 @@ TEST_F (XYPadTest, DragFollowsTheMouseInsideOneGestureAndClampsOutsideThePad)
     EXPECT_EQ (yLog.shape(), "(====)");
 }
 
+// A host may close the window while the pad is held: the gestures it opened must still close.
+TEST_F (XYPadTest, PadDestroyedWhileHeldClosesItsGestures)
+{
+    ParameterLog xLog (parameter ("padx")), yLog (parameter ("pady"));
+    {
+        hv52::XYPad held (processor.apvts);
+        held.setSize (kPadWidth, kPadHeight);
+        hv52test::DesktopWindow window (held);
+        hv52test::Mouse mouse (held);
+        mouse.press (held, padPixel (0.25f, 0.75f));
+        EXPECT_EQ (xLog.gestureEnds(), 0);
+    }
+    EXPECT_EQ (xLog.shape(), "(=)");
+    EXPECT_EQ (yLog.shape(), "(=)");
+
+    // The button comes up over another window, so that later presses start from a clean mouse.
+    juce::Component elsewhere;
+    elsewhere.setSize (50, 50);
+    hv52test::DesktopWindow otherWindow (elsewhere);
+    hv52test::Mouse (elsewhere).release (elsewhere, { 10.0f, 10.0f });
+}
+
 TEST_F (XYPadTest, RightClickAndDoubleClickRecentreWithOneGesturePerPress)
 {
     hv52test::DesktopWindow window (pad);

@@ -91,3 +91,23 @@ TEST (RealtimeTest, MonoStackOfAllNotesAllocatesNothing)
     EXPECT_EQ (counter.count(), 0);
     EXPECT_EQ (Access::heldNotes (*processor).size(), 128u);
 }
+
+// The counter behind the tests above must see both kinds of heap allocation the audio thread
+// could make: operator new, and the malloc that JUCE's containers use.
+TEST (AllocationCounterTest, SeesNewAndMalloc)
+{
+    long afterNew = 0, afterMalloc = 0;
+    {
+        ScopedAllocationCounter counter;
+        // volatile keeps the compiler from dropping allocations whose memory is never used.
+        int* volatile owned = new int (1);
+        afterNew = counter.count();
+        juce::HeapBlock<float> block (256);
+        float* volatile data = block.get();
+        afterMalloc = counter.count();
+        delete owned;
+        (void) data;
+    }
+    EXPECT_EQ (afterNew, 1);
+    EXPECT_EQ (afterMalloc, 2);
+}

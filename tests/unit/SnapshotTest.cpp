@@ -192,6 +192,31 @@ TEST_F (SnapshotTest, EngineIsTruncatedAndClampedIntoTheTable)
     }
 }
 
+// Choice cells are truncated, not clamped; a value no int can hold (a host's NaN) reads as 0.
+TEST_F (SnapshotTest, ChoiceCellsAreTruncatedAndNonFiniteValuesReadAsZero)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float raw;
+        int index;
+    } cases[] = {
+        { 3.7f, 3 }, { 0.99f, 0 }, { -0.5f, 0 }, { -1.5f, -1 }, { 7.0f, 7 }, { nan, 0 }, { inf, 0 }, { -inf, 0 }, { 1e10f, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        for (const char* id : { "ftype", "lfoshape", "lfodest", "wheeldst", "lfo2shape" })
+            cell (id, c.raw);
+        const auto& p = snapshot();
+        EXPECT_EQ (p.filterType, c.index) << "raw " << c.raw;
+        EXPECT_EQ (p.lfoShape, c.index) << "raw " << c.raw;
+        EXPECT_EQ (p.lfoDest, c.index) << "raw " << c.raw;
+        EXPECT_EQ (p.wheelDest, c.index) << "raw " << c.raw;
+        EXPECT_EQ (p.lfo2Shape, c.index) << "raw " << c.raw;
+    }
+}
+
 TEST_F (SnapshotTest, MonoIsOnOnlyAboveOneHalf)
 {
     const struct
