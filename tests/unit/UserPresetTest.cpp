@@ -1,7 +1,11 @@
 #include "HalvorinProcessor.h"
 #include "ParameterValues.h"
 
+#include "TemporaryHome.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cstdlib>
 #include <string>
@@ -26,23 +30,13 @@ class UserPresets : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (const char* home = std::getenv ("HOME"))
-        {
-            hadHome = true;
-            savedHome = home;
-        }
+        home = std::make_unique<hv52test::TemporaryHome>();
+        root = home->getRoot();
         savedWorkingDirectory = juce::File::getCurrentWorkingDirectory();
-
-        const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
-        root = temp.getNonexistentChildFile ("hv52-user-presets", {}, false);
-        ASSERT_TRUE (root.createDirectory());
-        ASSERT_TRUE (root.isAChildOf (temp));
 
         workingDirectory = root.getChildFile ("cwd");
         ASSERT_TRUE (workingDirectory.createDirectory());
         ASSERT_TRUE (workingDirectory.setAsCurrentWorkingDirectory());
-
-        ASSERT_EQ (::setenv ("HOME", root.getFullPathName().toRawUTF8(), 1), 0);
 
         // Check where the documents folder lands before anything is created there.
         documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
@@ -57,14 +51,7 @@ protected:
     void TearDown() override
     {
         savedWorkingDirectory.setAsCurrentWorkingDirectory();
-
-        if (hadHome)
-            ::setenv ("HOME", savedHome.c_str(), 1);
-        else
-            ::unsetenv ("HOME");
-
-        if (root.isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory)))
-            root.deleteRecursively();
+        home.reset();
     }
 
     juce::File presetFile (const juce::String& name) const { return directChild (folder, name + kExtension); }
@@ -83,9 +70,8 @@ protected:
         return folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
     }
 
+    std::unique_ptr<hv52test::TemporaryHome> home;
     juce::File root, workingDirectory, documents, folder, savedWorkingDirectory;
-    bool hadHome = false;
-    std::string savedHome;
 };
 
 std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
