@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -427,6 +429,21 @@ RatioRun runWithRoutes (const EngineParams& withRoutes, int note, float velocity
     reference.numRoutes = 0;
     return renderRatios (reference, withRoutes, note, velocity, samples);
 }
+
+// Checks each sample where the reference sounds against the expected ratio; returns how many.
+template <typename ExpectedRatio>
+int expectRatios (const RatioRun& run, ExpectedRatio expected, const std::string& what)
+{
+    int compared = 0;
+    for (size_t i = 0; i < run.ratios.size(); ++i)
+    {
+        if (std::isnan (run.ratios[i]))
+            continue;
+        EXPECT_NEAR (run.ratios[i], expected (i), 2.0e-5f) << what << ", sample " << i;
+        ++compared;
+    }
+    return compared;
+}
 } // namespace
 
 TEST (VoiceRenderTest, AmpRoutesOnlyAttenuate)
@@ -462,15 +479,7 @@ TEST (VoiceRenderTest, AmpRoutesOnlyAttenuate)
             p.routes[r] = c.routes[r];
 
         const auto run = runWithRoutes (p, c.note, c.velocity, 48);
-        int compared = 0;
-        for (size_t i = 0; i < run.ratios.size(); ++i)
-        {
-            if (std::isnan (run.ratios[i]))
-                continue;
-            EXPECT_NEAR (run.ratios[i], c.factor, 2.0e-5f) << c.what << ", sample " << i;
-            ++compared;
-        }
-        EXPECT_GT (compared, 30) << c.what;
+        EXPECT_GT (expectRatios (run, [&] (size_t) { return c.factor; }, c.what), 30) << c.what;
     }
 }
 
@@ -480,15 +489,7 @@ TEST (VoiceRenderTest, AmpRouteFromTheAmpEnvelopeUsesThePreviousLevel)
     p.numRoutes = 1;
     p.routes[0] = { 3, 8, 1.0f };
     const auto run = runWithRoutes (p, 60, 1.0f, 48);
-    int compared = 0;
-    for (size_t i = 0; i < run.ratios.size(); ++i)
-    {
-        if (std::isnan (run.ratios[i]))
-            continue;
-        EXPECT_NEAR (run.ratios[i], run.ampLevelsBefore[i], 2.0e-5f) << "sample " << i;
-        ++compared;
-    }
-    EXPECT_GT (compared, 30);
+    EXPECT_GT (expectRatios (run, [&] (size_t i) { return run.ampLevelsBefore[i]; }, "amp envelope route"), 30);
 }
 
 TEST (VoiceRenderTest, NegativeAmpRouteFromLfo1SilencesAtItsTop)
@@ -499,16 +500,11 @@ TEST (VoiceRenderTest, NegativeAmpRouteFromLfo1SilencesAtItsTop)
     p.numRoutes = 1;
     p.routes[0] = { 0, 8, -1.0f };
     const auto run = runWithRoutes (p, 60, 1.0f, 40);
-    int compared = 0;
-    for (size_t i = 0; i < run.ratios.size(); ++i)
-    {
-        if (std::isnan (run.ratios[i]))
-            continue;
+    const auto expected = [&] (size_t i) {
         const float l1 = 2.0f * run.lfoPhasesAfter[i] - 1.0f;
-        EXPECT_NEAR (run.ratios[i], 1.0f - (l1 + 1.0f) * 0.5f, 2.0e-5f) << "sample " << i;
-        ++compared;
-    }
-    EXPECT_GT (compared, 30);
+        return 1.0f - (l1 + 1.0f) * 0.5f;
+    };
+    EXPECT_GT (expectRatios (run, expected, "negative LFO 1 route"), 30);
 }
 
 TEST (VoiceRenderTest, EngineFrequencyIsHeldBetween8HzAndFourTenthsOfTheRate)
@@ -686,15 +682,7 @@ TEST (VoiceRenderTest, VelocityAndTremoloScaleTheGain)
         tested.velocitySensitivity = c.sensitivity;
         tested.lfoDepth = c.depth;
         const auto run = renderRatios (reference, tested, 60, c.velocity, 32);
-        int compared = 0;
-        for (size_t i = 0; i < run.ratios.size(); ++i)
-        {
-            if (std::isnan (run.ratios[i]))
-                continue;
-            EXPECT_NEAR (run.ratios[i], c.factor, 2.0e-5f) << c.what << ", sample " << i;
-            ++compared;
-        }
-        EXPECT_GT (compared, 20) << c.what;
+        EXPECT_GT (expectRatios (run, [&] (size_t) { return c.factor; }, c.what), 20) << c.what;
     }
 }
 
