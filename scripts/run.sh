@@ -4,7 +4,7 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
 "$HV52_ROOT/scripts/setup.sh"
-hv52_configure -DHV52_BUILD_TESTS=OFF -DHV52_BUILD_BENCHMARKS=OFF
+hv52_configure
 cmake --build "$HV52_BUILD" -j "$HV52_JOBS" --target Halvorin52_VST3 Halvorin52_Standalone
 
 artefacts="$HV52_BUILD/Halvorin52_artefacts/Release"

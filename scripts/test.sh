@@ -4,7 +4,7 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
 "$HV52_ROOT/scripts/setup.sh"
-hv52_configure
+hv52_configure -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=ON
 cmake --build "$HV52_BUILD" -j "$HV52_JOBS"
 
 # Editor and host-level tests need a display: give them a private Xvfb.
