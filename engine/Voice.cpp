@@ -6,8 +6,7 @@
 
 namespace
 {
-constexpr float clamp01 (float x) noexcept { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
-constexpr float clampBipolar (float x) noexcept { return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x); }
+constexpr float clamp01 (float x) noexcept { return dsp::clamp (x, 0.0f, 1.0f); }
 
 // A seed of 0 would freeze a xorshift generator.
 constexpr uint32_t nonZeroSeed (uint32_t seed) noexcept { return seed != 0 ? seed : 0x9E3779B9u; }
@@ -31,7 +30,7 @@ void Voice::startNote (int noteNumber, float noteVelocity, const EngineParams& p
 {
     note = noteNumber;
     keyDown = true;
-    noteTime = 0.0f;
+    setElapsedSamples (0);
     velocity = noteVelocity;
     sampleCounter = 0;
 
@@ -134,7 +133,7 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
     const float velocityGain = p.velocitySensitivity * velocity + (1.0f - p.velocitySensitivity);
     const float pitchEnvTime = std::max (0.001f, p.pitchEnvTime);
     const float keyValue = (float) note / 127.0f;
-    const float randomCoef = std::min (8.0f * p.randomRate * inverseSampleRate, 1.0f);
+    const float randomCoef = clamp01 (8.0f * p.randomRate * inverseSampleRate);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -187,7 +186,7 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
         if (p.lfoDest == LfoDest::pitch)
             semitones += 12.0f * lfoOut;
         float f = pitchCache.get (semitones) * frequency;
-        f = f < 8.0f ? 8.0f : std::min (0.4f * sampleRate, f);
+        f = dsp::clamp (f, 8.0f, 0.4f * sampleRate);
 
         for (int m = 0; m < 4; ++m)
         {
@@ -196,7 +195,7 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
                 target += p.wheel;
             if ((m == 0 && p.lfoDest == LfoDest::macro1) || (m == 1 && p.lfoDest == LfoDest::macro2))
                 target += 0.5f * lfoOut;
-            target = target < 0.0f ? 0.0f : std::min (1.0f, target);
+            target = clamp01 (target);
             macroValues[m] += (target - macroValues[m]) * 0.01f;
         }
 
@@ -232,7 +231,7 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
             case FilterType::high: y = out.high; break;
             default: y = out.low + out.high; break;   // notch, and anything else
         }
-        y = y < -8.0f ? -8.0f : std::min (8.0f, y);
+        y = dsp::clampSample (y, 8.0f);
 
         ampEnv.tick();
 
@@ -244,11 +243,11 @@ void Voice::render (float* left, float* right, int numSamples, const EngineParam
         float pan = sums[ModDest::pan] + panOffset;
         if (p.lfoDest == LfoDest::pan)
             pan += lfoOut;
-        const auto& panGains = panCache.get ((clampBipolar (pan) + 1.0f) * 0.7853982f);
+        const auto& panGains = panCache.get ((dsp::clamp (pan, -1.0f, 1.0f) + 1.0f) * 0.7853982f);
         left[i] += panGains.left * y * gain;
         right[i] += panGains.right * y * gain;
 
-        noteTime += inverseSampleRate;
+        setElapsedSamples (elapsedSamples + 1);
 
         if (ampEnv.stage == Envelope::idle)
             return;

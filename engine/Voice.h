@@ -41,7 +41,8 @@ struct Voice
     bool keyDown = false;
     float sampleRate = 44100.0f;
     float inverseSampleRate = 1.0f / 44100.0f;
-    float noteTime = 0.0f;
+    float noteTime = 0.0f;          // seconds since the start, derived from elapsedSamples
+    uint64_t elapsedSamples = 0;    // the note's clock: exact for as long as a note can be held
     float progress = 0.0f;
     float fxTime = 4.0f;
     float velocity = 1.0f;
@@ -128,6 +129,17 @@ struct Voice
 
     bool isSounding() const noexcept { return ampEnv.stage != Envelope::idle; }
 
+    // Sets the note's clock. Time is counted in samples and converted when read, so it keeps
+    // its precision however long a note is held; a float sum of sample periods would not.
+    void setElapsedSamples (uint64_t samples) noexcept
+    {
+        elapsedSamples = samples;
+        noteTime = (float) preciseNoteTime();
+    }
+
+    // The clock in double precision, for generators whose timing must not coarsen with time.
+    double preciseNoteTime() const noexcept { return (double) elapsedSamples / (double) sampleRate; }
+
     void startNote (int noteNumber, float noteVelocity, const EngineParams& p, float glideStart, uint32_t seed) noexcept;
     void stopNote() noexcept;
 
@@ -168,12 +180,12 @@ inline float advance (float& phase, float increment) noexcept
 
 // std::fmod for non-negative x and positive y, without the library's slow loop: the quotient is
 // formed in double precision, where q * y and x - q * y are exact, so the remainder is the very
-// value fmodf returns.
-inline float exactRemainder (float x, float y) noexcept
+// value fmod returns, rounded to float.
+inline float exactRemainder (double x, float y) noexcept
 {
     const double divisor = y;
-    double q = std::floor ((double) x / divisor);
-    double r = (double) x - q * divisor;
+    double q = std::floor (x / divisor);
+    double r = x - q * divisor;
     if (r < 0.0)
         r += divisor;
     else if (r >= divisor)
@@ -185,10 +197,10 @@ inline float exactRemainder (float x, float y) noexcept
 inline float crush (float x, float levels) noexcept { return std::round (x * levels) / levels; }
 
 // The rational soft clipper shared by the output stage, drive and the waveguide loop:
-// odd, slope 1 at 0, exactly +-1 at +-3.
+// odd, slope 1 at 0, exactly +-1 at +-3; NaN comes out as silence.
 inline float softClip (float x) noexcept
 {
-    x = x < -3.0f ? -3.0f : (x > 3.0f ? 3.0f : x);
+    x = dsp::clampSample (x, 3.0f);
     const float x2 = x * x;
     return x * (x2 + 27.0f) / (9.0f * x2 + 27.0f);
 }

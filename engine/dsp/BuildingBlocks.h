@@ -11,6 +11,19 @@ namespace dsp
 {
 inline constexpr float kTwoPi = 6.2831855f;
 inline constexpr float kPi = 3.1415927f;
+
+// x limited to lo..hi. NaN fails every comparison and lands on lo, so a value that went wrong
+// upstream can never carry NaN into an index, a table look-up or a filter state.
+constexpr float clamp (float x, float lo, float hi) noexcept
+{
+    return x > lo ? (x < hi ? x : hi) : lo;
+}
+
+// An audio sample limited to -limit..limit. NaN becomes silence, not a full-scale offset.
+constexpr float clampSample (float x, float limit) noexcept
+{
+    return x >= -limit ? (x < limit ? x : limit) : (x < -limit ? -limit : 0.0f);
+}
 } // namespace dsp
 
 // Marsaglia's xorshift32 (13, 17, 5). A state of 0 never leaves 0, so seeds avoid it.
@@ -36,7 +49,7 @@ inline float randBipolar (uint32_t& state) noexcept
 // Sawtooth with a polynomial band-limited step; t is the already wrapped phase.
 inline float polyBlepSaw (float t, float dt) noexcept
 {
-    dt = dt < 0.00001f ? 0.00001f : std::min (0.45f, dt);
+    dt = dsp::clamp (dt, 0.00001f, 0.45f);
     float y = 2.0f * t - 1.0f;
     if (t < dt)
     {
@@ -68,9 +81,9 @@ struct Svf
 
     void setCoefficients (float cutoff, float resonance, float sampleRate) noexcept
     {
-        cutoff = cutoff < 20.0f ? 20.0f : std::min (0.45f * sampleRate, cutoff);
+        cutoff = dsp::clamp (cutoff, 20.0f, 0.45f * sampleRate);
         const float g = std::tan (dsp::kPi * cutoff / sampleRate);
-        resonance = resonance < 0.0f ? 0.0f : std::min (1.0f, resonance);
+        resonance = dsp::clamp (resonance, 0.0f, 1.0f);
         k = 2.0f - 1.97f * resonance;
         a1 = 1.0f / (1.0f + g * (g + k));
         a2 = g * a1;
@@ -115,7 +128,7 @@ struct Envelope
         attackCoef = 1.0f - std::exp (-1.466f / (std::max (0.0005f, attackTime) * sampleRate));
         decayCoef = 1.0f - std::exp (-6.9f / (std::max (0.001f, decayTime) * sampleRate));
         releaseCoef = 1.0f - std::exp (-6.9f / (std::max (0.001f, releaseTime) * sampleRate));
-        sustain = sustainLevel < 0.0f ? 0.0f : std::min (1.0f, sustainLevel);
+        sustain = dsp::clamp (sustainLevel, 0.0f, 1.0f);
     }
 
     void tick() noexcept

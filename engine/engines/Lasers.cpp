@@ -14,7 +14,7 @@ float Voice::renderLaserZap (float f, const float* m) noexcept
 {
     const float timeConstant = 0.02f * laserDecayPower.get (75.0f, m[1]);
     const float repeatRate = m[3] >= 0.05f ? 1.0f + 19.0f * m[3] : 0.0f;
-    const float tau = repeatRate > 0.0f ? exactRemainder (noteTime, 1.0f / repeatRate) : noteTime;
+    const float tau = repeatRate > 0.0f ? exactRemainder (preciseNoteTime(), 1.0f / repeatRate) : noteTime;
 
     const float pitchFactor = std::exp2 (6.0f * m[0] * std::exp (-tau / timeConstant));
     const float increment = pitchFactor * f * inverseSampleRate;
@@ -54,7 +54,7 @@ float Voice::renderSiren (float f, const float* m) noexcept
 // Slots: 0 main phase, 1 ring phase. One draw per sample.
 float Voice::renderTeleport (float f, const float* m) noexcept
 {
-    const double position = (4.0 + 28.0 * (double) m[0]) * (double) noteTime;
+    const double position = (4.0 + 28.0 * (double) m[0]) * preciseNoteTime();
     const auto step = (long long) position;
     const int k = (int) (step % 16);
 

@@ -65,10 +65,8 @@ float Voice::renderRobotVoice (float f, const float* m) noexcept
         vowel += (babble - vowel) * std::min (3.0f * m[1], 1.0f);
     }
 
-    int row = (int) vowel;
-    row = row < 0 ? 0 : std::min (3, row);
-    float blend = vowel - (float) row;
-    blend = blend < 0.0f ? 0.0f : std::min (1.0f, blend);
+    const int row = (int) dsp::clamp (vowel, 0.0f, 3.0f);
+    const float blend = dsp::clamp (vowel - (float) row, 0.0f, 1.0f);
 
     if (updateFilter)
         for (int n = 0; n < 3; ++n)
@@ -143,7 +141,7 @@ float Voice::renderBioMachine (float f, const float* m) noexcept
 
     const float pitchFactor = std::exp2 (m[0] * (0.2f * sine (vibrato) + 0.6f * wander));
     float loopLength = sampleRate / (pitchFactor * f);
-    loopLength = loopLength < 8.0f ? 8.0f : std::min (8000.0f, loopLength);
+    loopLength = dsp::clamp (loopLength, 8.0f, 8000.0f);
 
     float& creakTimer = engineState[BioSlot::creakTimer];
     creakTimer -= inverseSampleRate;

@@ -83,13 +83,11 @@ std::vector<float> playNote (const EngineParams& p, float seconds, int note = 60
 
 int samplesAt (float seconds, float sampleRate = kRate) { return (int) (seconds * sampleRate); }
 
-// The index of the first sample whose note time, summed in single precision as the voice
-// sums it, has reached `seconds` (the sum drifts from i / sampleRate over a second).
+// The first sample whose note time, as the voice's clock gives it, is at or past seconds.
 int firstSampleAtTime (float seconds, float sampleRate = kRate)
 {
-    const float dt = 1.0f / sampleRate;
     int i = 0;
-    for (float t = 0.0f; t < seconds; t += dt)
+    while ((float) ((double) i / (double) sampleRate) < seconds)
         ++i;
     return i;
 }
@@ -198,7 +196,7 @@ std::vector<float> renderEngineAlone (Voice& voice, int engine, float f, int num
         voice.updateFilter = voice.sampleCounter % 8 == 0;
         voice.progress = std::min (voice.noteTime / voice.fxTime, 1.0f);
         sample = voice.renderEngine (engine, f, voice.macroValues);
-        voice.noteTime += voice.inverseSampleRate;
+        voice.setElapsedSamples (voice.elapsedSamples + 1);
     }
     return out;
 }
@@ -571,7 +569,7 @@ TEST (ReverseSwell, TheSampleAtTheEffectTimeIsTheSmacksFirst)
     p.fxTime = 0.5f;
     auto voice = makeVoice();
     voice->startNote (60, 1.0f, p, 0.0f, kSeed);
-    voice->noteTime = 0.5f;
+    voice->setElapsedSamples ((uint64_t) samplesAt (0.5f));
     const uint32_t afterStart = voice->rngState;
     render (*voice, p, 1);
     EXPECT_EQ (voice->rngState, stepped (afterStart, kVoiceDraws + 2));
@@ -782,5 +780,75 @@ TEST (FireAndWater, BubblesFollowTheNoteAndSize)
             }
         }
         EXPECT_GT (compared, 1000);
+    }
+}
+
+//==============================================================================
+// Long notes
+
+namespace
+{
+// The samples at which the generator's phase step (slot 0, read after every sample) changes by
+// more than 10 %: where LASER ZAP begins a repeat and TELEPORT a step.
+std::vector<long> phaseStepChanges (Voice& voice, const EngineParams& p, int numSamples)
+{
+    std::vector<long> changes;
+    float left = 0.0f, right = 0.0f;
+    float lastPhase = voice.engineState[0];
+    double lastStep = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        voice.render (&left, &right, 1, p);
+        const float phase = voice.engineState[0];
+        const double step = phase >= lastPhase ? phase - lastPhase : phase - lastPhase + 1.0;
+        if (lastStep > 0.0 && std::abs (step / lastStep - 1.0) > 0.1)
+            changes.push_back (i);
+        lastPhase = phase;
+        lastStep = step;
+    }
+    return changes;
+}
+
+double perSecond (const std::vector<long>& events, float sampleRate)
+{
+    if (events.size() < 2)
+        return 0.0;
+    return (double) (events.size() - 1) * sampleRate / (double) (events.back() - events.front());
+}
+} // namespace
+
+// A note held for ten minutes keeps its rhythm: LASER ZAP's repeats and TELEPORT's steps come as
+// fast in its last ten seconds as in its first. A low sample rate keeps the ten minutes quick.
+TEST (LongNotes, KeepTheirRhythmForTenMinutes)
+{
+    constexpr float rate = 4000.0f;
+    const struct
+    {
+        const char* what;
+        int engine;
+        float macros[4];
+        double eventsPerSecond;
+    } cases[] = {
+        { "LASER ZAP repeats", Engine::laserZap, { 1.0f, 0.0f, 0.0f, 0.5f }, 10.5 },
+        { "TELEPORT steps", Engine::teleport, { 0.0f, 1.0f, 0.0f, 0.0f }, 4.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto p = transparentParams (c.engine, c.macros[0], c.macros[1], c.macros[2], c.macros[3]);
+        auto voice = makeVoice (rate);
+        voice->startNote (33, 1.0f, p, 0.0f, kSeed);   // 55 Hz keeps LASER ZAP's steepest step below a cycle
+
+        const int window = (int) (10.0f * rate);
+        const double first = perSecond (phaseStepChanges (*voice, p, window), rate);
+
+        std::vector<float> left (4096), right (4096);
+        for (long done = window; done < (long) (590.0f * rate); done += (long) left.size())
+            voice->render (left.data(), right.data(), (int) left.size(), p);
+
+        const double last = perSecond (phaseStepChanges (*voice, p, window), rate);
+
+        EXPECT_NEAR (first, c.eventsPerSecond, 0.01 * c.eventsPerSecond);
+        EXPECT_NEAR (last, first, 0.001 * first);
     }
 }

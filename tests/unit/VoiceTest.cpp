@@ -620,6 +620,53 @@ TEST (VoiceRenderTest, EmptyCallStillFollowsTheEnvelopeSettings)
     EXPECT_EQ (untouched.right[0], 0.25f);
 }
 
+// Whatever a snapshot holds, the voice's clamps keep NaN and infinities out of the values that
+// the engines turn into table indices and loop lengths: the smoothed macros stay within 0..1.
+TEST (VoiceRenderTest, NonFiniteSnapshotValuesLeaveTheMacrosInRange)
+{
+    float EngineParams::* const fields[] = {
+        &EngineParams::fxTime, &EngineParams::tune, &EngineParams::cutoff, &EngineParams::resonance,
+        &EngineParams::filterEnvAmount, &EngineParams::keyTrack, &EngineParams::drive, &EngineParams::ampAttack,
+        &EngineParams::ampDecay, &EngineParams::ampSustain, &EngineParams::ampRelease, &EngineParams::filterAttack,
+        &EngineParams::filterDecay, &EngineParams::filterSustain, &EngineParams::filterRelease,
+        &EngineParams::pitchEnvAmount, &EngineParams::pitchEnvTime, &EngineParams::lfoRate, &EngineParams::lfoDepth,
+        &EngineParams::glide, &EngineParams::velocitySensitivity, &EngineParams::spread, &EngineParams::chaos,
+        &EngineParams::wheel, &EngineParams::bendSemitones, &EngineParams::lfo2Rate, &EngineParams::randomRate,
+        &EngineParams::joyX, &EngineParams::joyY,
+    };
+    const float faults[] = { std::nanf (""), INFINITY, -INFINITY };
+
+    // Each scalar field, then each macro, set to each fault; every source routed to every
+    // macro, so that the matrix carries the fault into the macro sums too.
+    const int numCases = (int) std::size (fields) + 4;
+    for (int engine = 0; engine < 12; ++engine)
+    {
+        for (int field = 0; field < numCases; ++field)
+        {
+            for (const float fault : faults)
+            {
+                auto p = plainParams (engine);
+                p.numRoutes = 0;
+                for (int source = 0; source < ModSource::count; ++source)
+                    for (int macro = 0; macro < 4; ++macro)
+                        p.routes[p.numRoutes++] = { source, macro, 1.0f / 3.0f };
+                if (field < (int) std::size (fields))
+                    p.*fields[field] = fault;
+                else
+                    p.macros[field - (int) std::size (fields)] = fault;
+
+                auto voice = makeVoice();
+                voice->startNote (60, 1.0f, p, 0.0f, 7);
+                Stereo out (512);
+                voice->render (out.left.data(), out.right.data(), 512, p);
+
+                for (const float m : voice->macroValues)
+                    ASSERT_TRUE (m >= 0.0f && m <= 1.0f) << "engine " << engine << ", case " << field << ", fault " << fault;
+            }
+        }
+    }
+}
+
 TEST (VoiceRenderTest, IdenticalVoicesRenderIdenticalSamples)
 {
     auto p = plainParams (2);   // TELEPORT draws every sample
@@ -1051,11 +1098,11 @@ namespace
 {
 double wrap (double x) { return x - std::floor (x); }
 
-// A voice set up to call one generator directly at a chosen time.
-std::unique_ptr<Voice> engineVoice (float noteTime, float progress = 0.0f)
+// A voice set up to call one generator directly at a chosen time (rounded to a whole sample).
+std::unique_ptr<Voice> engineVoice (double noteTime, float progress = 0.0f)
 {
     auto voice = makeVoice();
-    voice->noteTime = noteTime;
+    voice->setElapsedSamples ((uint64_t) std::llround (noteTime * voice->sampleRate));
     voice->progress = progress;
     return voice;
 }
@@ -1079,22 +1126,24 @@ TEST (LaserZapTest, ModulatorRatioFollowsMacro3)
 
 TEST (LaserZapTest, PitchDropRestartsAtEachRepeat)
 {
+    // Times are whole samples at 48 kHz; tau is the time since the last restart.
     const struct
     {
-        float repeat, noteTime;
-        double pitchFactor;
+        float repeat;
+        double noteTime, tau;
     } cases[] = {
-        { 0.0f, 0.0f, 64.0 },                                          // six octaves at the start
-        { 0.04f, 1.0f / 1.95f + 0.001f, 1.0 },                         // no repeat below 0.05
-        { 0.05f, 1.0f / 1.95f + 0.001f, std::pow (2.0, 6.0 * std::exp (-0.05)) },   // 1.95 Hz repeat
-        { 1.0f, 0.2f + 0.002f, std::pow (2.0, 6.0 * std::exp (-0.1)) },            // 20 Hz repeat
+        { 0.0f, 0.0, 0.0 },                                                      // six octaves at the start
+        { 0.04f, 24663.0 / 48000.0, 24663.0 / 48000.0 },                         // no repeat below 0.05
+        { 0.05f, 24663.0 / 48000.0, 24663.0 / 48000.0 - 1.0 / (double) 1.95f },  // 1.95 Hz: 1 ms into the second
+        { 1.0f, 0.202, 0.002 },                                                  // 20 Hz: 2 ms into the fifth
     };
     for (const auto& c : cases)
     {
+        const double pitchFactor = std::pow (2.0, 6.0 * std::exp (-c.tau / 0.02));
         auto voice = engineVoice (c.noteTime);
         const float m[4] = { 1.0f, 0.0f, 0.0f, c.repeat };   // time constant 0.02 s
         voice->renderLaserZap (300.0f, m);
-        EXPECT_NEAR (voice->engineState[0], c.pitchFactor * 300.0 / 48000.0, 1.0e-3 * c.pitchFactor * 300.0 / 48000.0)
+        EXPECT_NEAR (voice->engineState[0], pitchFactor * 300.0 / 48000.0, 1.0e-3 * pitchFactor * 300.0 / 48000.0)
             << "M4 " << c.repeat << " at " << c.noteTime;
     }
 }
@@ -1102,7 +1151,7 @@ TEST (LaserZapTest, PitchDropRestartsAtEachRepeat)
 TEST (LaserZapTest, OneSampleMatchesTheFormula)
 {
     const double m1 = 0.6, m2 = 0.4, m3 = 0.5, m4 = 0.3, f = 300.0, t = 0.123, dt = 1.0 / 48000.0;
-    auto voice = engineVoice ((float) t);
+    auto voice = engineVoice (t);
     voice->engineState[0] = 0.2f;
     voice->engineState[1] = 0.7f;
     const float m[4] = { (float) m1, (float) m2, (float) m3, (float) m4 };
@@ -1201,7 +1250,7 @@ TEST (TeleportTest, StepsClimbThePentatonicScale)
 TEST (TeleportTest, OneSampleMatchesTheFormula)
 {
     const double m1 = 0.5, m2 = 0.25, m3 = 0.4, m4 = 0.7, f = 330.0, t = 0.7, dt = 1.0 / 48000.0;
-    auto voice = engineVoice ((float) t);
+    auto voice = engineVoice (t);
     voice->rngState = 1;
     voice->engineState[0] = 0.1f;
     voice->engineState[1] = 0.9f;
@@ -1209,7 +1258,7 @@ TEST (TeleportTest, OneSampleMatchesTheFormula)
     const float out = voice->renderTeleport ((float) f, m);
 
     // 18 steps per second: at 0.7 s, step 12 and 0.6 of the way to the next.
-    const double position = (4.0 + 28.0 * m1) * (double) (float) t;
+    const double position = (4.0 + 28.0 * m1) * t;
     const int step = (int) position;
     const int k = step % 16;
     const int degree = (int) ((12.0 + 36.0 * m2) * k * 5.0 / 12.0 * 0.0625);
