@@ -1,7 +1,7 @@
 #include "XYPad.h"
 
 #include "Palette.h"
-#include "ChoiceIndex.h"
+#include "CellValues.h"
 #include "ParameterLayout.h"
 
 #include <cmath>

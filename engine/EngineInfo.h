@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChoiceIndex.h"
+#include "CellValues.h"
 
 // The twelve engines: names, groups, French one-liners and macro captions.
 // The row index is the value of the "engine" parameter; the group is index / 3.

@@ -11,46 +11,49 @@ static_assert (XyTarget::count == kNumXyTargets);
 void HalvorinProcessor::updateEngineParams() noexcept
 {
     auto raw = [this] (int cell) { return rawParameterValues[cell]->load (std::memory_order_relaxed); };
+    // Float cells: a non-finite value, which a host can send, reads as the parameter's default.
+    // Choice and switch cells are read raw: their conversions below handle any value.
+    auto value = [this, &raw] (int cell) { return finiteOr (raw (cell), cellDefaults[cell]); };
     auto& p = engineParams;
 
     p.engine = engineIndexFromRaw (raw (Cell::engine));
     for (int i = 0; i < 4; ++i)
-        p.macros[i] = raw (Cell::m1 + i);
-    p.fxTime = raw (Cell::fxtime);
-    p.tune = raw (Cell::tune);
+        p.macros[i] = value (Cell::m1 + i);
+    p.fxTime = value (Cell::fxtime);
+    p.tune = value (Cell::tune);
     p.filterType = truncatedIndex (raw (Cell::ftype));
-    p.cutoff = raw (Cell::cutoff);
-    p.resonance = raw (Cell::reso);
-    p.filterEnvAmount = raw (Cell::fenvamt);
-    p.keyTrack = raw (Cell::fkey);
-    p.drive = raw (Cell::drive);
-    p.ampAttack = raw (Cell::aa);
-    p.ampDecay = raw (Cell::ad);
-    p.ampSustain = raw (Cell::as);
-    p.ampRelease = raw (Cell::ar);
-    p.filterAttack = raw (Cell::fa);
-    p.filterDecay = raw (Cell::fd);
-    p.filterSustain = raw (Cell::fs);
-    p.filterRelease = raw (Cell::fr);
-    p.pitchEnvAmount = raw (Cell::penvamt);
-    p.pitchEnvTime = raw (Cell::penvtime);
-    p.lfoRate = raw (Cell::lforate);
-    p.lfoDepth = raw (Cell::lfodepth);
+    p.cutoff = value (Cell::cutoff);
+    p.resonance = value (Cell::reso);
+    p.filterEnvAmount = value (Cell::fenvamt);
+    p.keyTrack = value (Cell::fkey);
+    p.drive = value (Cell::drive);
+    p.ampAttack = value (Cell::aa);
+    p.ampDecay = value (Cell::ad);
+    p.ampSustain = value (Cell::as);
+    p.ampRelease = value (Cell::ar);
+    p.filterAttack = value (Cell::fa);
+    p.filterDecay = value (Cell::fd);
+    p.filterSustain = value (Cell::fs);
+    p.filterRelease = value (Cell::fr);
+    p.pitchEnvAmount = value (Cell::penvamt);
+    p.pitchEnvTime = value (Cell::penvtime);
+    p.lfoRate = value (Cell::lforate);
+    p.lfoDepth = value (Cell::lfodepth);
     p.lfoShape = truncatedIndex (raw (Cell::lfoshape));
     p.lfoDest = truncatedIndex (raw (Cell::lfodest));
-    p.glide = raw (Cell::glide);
+    p.glide = value (Cell::glide);
     p.mono = raw (Cell::mono) > 0.5f;
-    p.velocitySensitivity = raw (Cell::velsens);
-    p.spread = raw (Cell::spread);
-    p.chaos = raw (Cell::chaos);
+    p.velocitySensitivity = value (Cell::velsens);
+    p.spread = value (Cell::spread);
+    p.chaos = value (Cell::chaos);
     p.wheel = modWheel;
     p.wheelDest = truncatedIndex (raw (Cell::wheeldst));
-    p.bendSemitones = raw (Cell::bend) * pitchBend;
-    p.lfo2Rate = raw (Cell::lfo2rate);
-    p.randomRate = raw (Cell::rndrate);
+    p.bendSemitones = value (Cell::bend) * pitchBend;
+    p.lfo2Rate = value (Cell::lfo2rate);
+    p.randomRate = value (Cell::rndrate);
     p.lfo2Shape = truncatedIndex (raw (Cell::lfo2shape));
-    p.joyX = (raw (Cell::padx) - 0.5f) * 2.0f;
-    p.joyY = (raw (Cell::pady) - 0.5f) * 2.0f;
+    p.joyX = (value (Cell::padx) - 0.5f) * 2.0f;
+    p.joyY = (value (Cell::pady) - 0.5f) * 2.0f;
 
     // Compile the pins into the short list that each voice walks per sample.
     p.numRoutes = 0;
@@ -58,15 +61,16 @@ void HalvorinProcessor::updateEngineParams() noexcept
     {
         for (int d = 0; d < kNumMatrixDestinations; ++d)
         {
-            const long amount = std::lround (pinValues[s][d]->load (std::memory_order_relaxed));
+            const float pin = pinValues[s][d]->load (std::memory_order_relaxed);
+            const long amount = std::isfinite (pin) ? std::lround (pin) : 0;
             if (amount != 0 && p.numRoutes < (int) std::size (p.routes))
                 p.routes[p.numRoutes++] = { s, d, (float) amount / 3.0f };
         }
     }
 
-    float volumeDecibels = raw (Cell::volume);
-    applyXyAxis (truncatedIndex (raw (Cell::xyx)), raw (Cell::padx), raw (Cell::xyxamt), volumeDecibels);
-    applyXyAxis (truncatedIndex (raw (Cell::xyy)), raw (Cell::pady), raw (Cell::xyyamt), volumeDecibels);
+    float volumeDecibels = value (Cell::volume);
+    applyXyAxis (truncatedIndex (raw (Cell::xyx)), value (Cell::padx), value (Cell::xyxamt), volumeDecibels);
+    applyXyAxis (truncatedIndex (raw (Cell::xyy)), value (Cell::pady), value (Cell::xyyamt), volumeDecibels);
     masterGain = std::pow (10.0f, volumeDecibels / 20.0f);
 }
 
@@ -80,8 +84,8 @@ void HalvorinProcessor::applyXyAxis (int target, float pad, float amount, float&
     if (parameter == nullptr)
         return;
 
-    float v = parameter->getValue() + (pad - 0.5f) * 2.0f * amount;
-    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    const float current = finiteOr (parameter->getValue(), parameter->getDefaultValue());
+    const float v = dsp::clamp (current + (pad - 0.5f) * 2.0f * amount, 0.0f, 1.0f);
     const auto& range = parameter->getNormalisableRange();
     const float x = range.snapToLegalValue (range.convertFrom0to1 (v));
 

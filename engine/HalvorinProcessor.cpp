@@ -22,7 +22,11 @@ HalvorinProcessor::HalvorinProcessor()
     heldNotes.reserve (128);
 
     for (int i = 0; i < numNamedCells; ++i)
+    {
         rawParameterValues[i] = apvts.getRawParameterValue (Cell::kIds[i]);
+        const auto* parameter = apvts.getParameter (Cell::kIds[i]);
+        cellDefaults[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+    }
 
     for (int s = 0; s < kNumMatrixSources; ++s)
         for (int d = 0; d < kNumMatrixDestinations; ++d)

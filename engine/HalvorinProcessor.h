@@ -90,6 +90,7 @@ private:
     float pitchBend = 0.0f;
     int currentProgram = 0;
     std::atomic<float>* rawParameterValues[numNamedCells] = {};
+    float cellDefaults[numNamedCells] = {};   // each cell's default, in the parameter's units
     std::atomic<float>* pinValues[kNumMatrixSources][kNumMatrixDestinations] = {};
     juce::RangedAudioParameter* xyTargetParameters[kNumXyTargets] = {};
     float modWheel = 0.0f;

@@ -1,6 +1,14 @@
 // Host state and user preset files.
 
 #include "HalvorinProcessor.h"
+#include "XmlNesting.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -45,11 +53,17 @@ juce::String stateBlockText (const void* data, int sizeInBytes)
     return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
 }
 
-// The parameter tree in a text, or nothing when the text does not parse, was cut short or holds
-// another root. The text is read once, so the check and the parse see the same bytes.
+// Our documents nest two deep (the tree, its parameters); the rest is room for what a later
+// version may add. The framework's XML reader recurses once per level, so a document nested
+// thousands deep would overflow the stack of the host's thread.
+constexpr int kMaxDocumentDepth = 8;
+
+// The parameter tree in a text, or nothing when the text does not parse, was cut short, nests
+// too deep or holds another root. The text is read once, so the checks and the parse see the
+// same bytes.
 std::unique_ptr<juce::XmlElement> parseTree (const juce::String& text, const juce::AudioProcessorValueTreeState& apvts)
 {
-    if (! endsWithClosedTag (text))
+    if (! endsWithClosedTag (text) || ! nestsNoDeeperThan (text, kMaxDocumentDepth))
         return {};
     auto xml = juce::parseXML (text);
     if (xml == nullptr || ! hasTreeType (*xml, apvts))
@@ -57,11 +71,70 @@ std::unique_ptr<juce::XmlElement> parseTree (const juce::String& text, const juc
     return xml;
 }
 
-// Installs a restored tree. A parameter that the tree has no element for keeps its current
-// value: the framework would add an empty element for it and so reset it to its default,
-// so the element is added here first, holding the value the parameter has now.
-void replaceStateKeepingUnlistedParameters (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree newState)
+// A parameter's value in its own units as the sound uses it: a non-finite value, which a host
+// can leave in a parameter, counts as the default.
+float actualValue (juce::AudioProcessorValueTreeState& apvts, const juce::RangedAudioParameter& parameter)
 {
+    const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
+    const auto* cell = apvts.getRawParameterValue (parameter.getParameterID());
+    return cell != nullptr ? finiteOr (cell->load(), defaultValue) : defaultValue;
+}
+
+// Writes each parameter's actual value into its element of tree (the live tree or a copy of it),
+// so that what is saved is what sounds: never "nan", never a text that merely came in.
+void storeActualValues (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree& tree)
+{
+    for (auto element : tree)
+        if (element.hasType (kParameterType))
+            if (auto* parameter = apvts.getParameter (element[kParameterIdProperty].toString()))
+                element.setProperty (kParameterValueProperty, actualValue (apvts, *parameter), nullptr);
+}
+
+// The value an element gives its parameter, as the framework reads the text, or nothing when
+// that is not a finite number a float can hold ("nan", "inf", "1e40").
+std::optional<float> restoredValue (const juce::ValueTree& element, const juce::RangedAudioParameter& parameter)
+{
+    if (! element.hasProperty (kParameterValueProperty))
+        return parameter.convertFrom0to1 (parameter.getDefaultValue());   // the framework's rule
+
+    const double value = element[kParameterValueProperty];
+    if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
+        return std::nullopt;
+    return (float) value;
+}
+
+// The element of each parameter in tree. The framework binds a parameter to the last element
+// with its identifier; earlier ones are removed, so that they are not saved back unread.
+std::map<juce::String, juce::ValueTree> parameterElements (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree& tree)
+{
+    std::map<juce::String, juce::ValueTree> elements;
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        auto child = tree.getChild (i);
+        const auto id = child[kParameterIdProperty].toString();
+        if (! child.hasType (kParameterType) || apvts.getParameter (id) == nullptr)
+            continue;
+        if (elements.count (id) != 0)
+            tree.removeChild (i, nullptr);
+        else
+            elements.emplace (id, child);
+    }
+    return elements;
+}
+
+// Installs a restored tree so that afterwards every parameter stands exactly where the tree
+// puts it and the tree holds the parameters' actual values:
+// - a parameter whose element is missing, or whose value is not a finite number, keeps its
+//   current value: it gets an element holding that value (the framework would reset a missing
+//   one to its default and store the non-finite text as it is);
+// - the framework skips a parameter whose value in its own units already equals the restored
+//   one, which leaves a switch or choice at whatever fraction between two steps a host set it
+//   to; each restored parameter is therefore set once more on its normalised scale.
+void restoreTree (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree newState)
+{
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> restored;
+    const auto elements = parameterElements (apvts, newState);
+
     for (auto* parameter : apvts.processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
@@ -69,19 +142,31 @@ void replaceStateKeepingUnlistedParameters (juce::AudioProcessorValueTreeState& 
             continue;
 
         const auto& id = ranged->getParameterID();
-        if (newState.getChildWithProperty (kParameterIdProperty, id).isValid())
-            continue;
-
-        if (auto* cell = apvts.getRawParameterValue (id))
+        const auto found = elements.find (id);
+        auto element = found != elements.end() ? found->second : juce::ValueTree();
+        if (element.isValid())
         {
-            juce::ValueTree element (kParameterType);
+            if (const auto value = restoredValue (element, *ranged))
+            {
+                restored.emplace_back (ranged, *value);
+                continue;
+            }
+        }
+        else
+        {
+            element = juce::ValueTree (kParameterType);
             element.setProperty (kParameterIdProperty, id, nullptr);
-            element.setProperty (kParameterValueProperty, cell->load(), nullptr);
             newState.appendChild (element, nullptr);
         }
+        element.setProperty (kParameterValueProperty, actualValue (apvts, *ranged), nullptr);
     }
 
     apvts.replaceState (newState);
+
+    for (const auto& [parameter, value] : restored)
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+
+    storeActualValues (apvts, apvts.state);
 }
 
 // The file of that exact name directly inside folder. File::getChildFile is not used: it
@@ -126,6 +211,7 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& folder, con
 void HalvorinProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    storeActualValues (apvts, state);
     state.setProperty (kPresetNameProperty, currentPresetName, nullptr);
     state.setProperty (kProgramProperty, currentProgram, nullptr);
 
@@ -142,7 +228,7 @@ void HalvorinProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto newState = juce::ValueTree::fromXml (*xml);
     currentPresetName = newState.getProperty (kPresetNameProperty, "INIT").toString();
     currentProgram = (int) newState.getProperty (kProgramProperty, 0);
-    replaceStateKeepingUnlistedParameters (apvts, newState);
+    restoreTree (apvts, newState);
 }
 
 juce::File HalvorinProcessor::getUserPresetFolder()
@@ -161,6 +247,7 @@ bool HalvorinProcessor::saveUserPreset (const juce::String& name)
         return false;
 
     auto state = apvts.copyState();
+    storeActualValues (apvts, state);
     state.setProperty (kPresetNameProperty, cleaned, nullptr);
     auto xml = state.createXml();
     if (xml == nullptr)
@@ -179,7 +266,7 @@ bool HalvorinProcessor::loadUserPreset (const juce::File& file)
     if (xml == nullptr)
         return false;
 
-    replaceStateKeepingUnlistedParameters (apvts, juce::ValueTree::fromXml (*xml));
+    restoreTree (apvts, juce::ValueTree::fromXml (*xml));
     currentPresetName = file.getFileNameWithoutExtension();
     return true;
 }

@@ -40,6 +40,28 @@ inline void moveAwayFromDefaults (juce::AudioProcessor& processor, int variant =
     }
 }
 
+// Sets every parameter to a random normalised value, often between two of its steps, as host
+// automation and validators do.
+inline void setRandomFractions (juce::AudioProcessor& processor, juce::Random& random)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+}
+
+// The processor's normalised values moved onto their parameters' own steps, as a saved state
+// holds them.
+inline std::vector<float> valuesOnTheirSteps (juce::AudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        values.push_back (ranged != nullptr ? ranged->convertTo0to1 (ranged->convertFrom0to1 (ranged->getValue()))
+                                            : parameter->getValue());
+    }
+    return values;
+}
+
 // True when both sets match to within rounding of the normalised round trip.
 inline ::testing::AssertionResult sameValues (const std::vector<float>& expected, const std::vector<float>& actual)
 {

@@ -83,6 +83,25 @@ TEST (HostState, RoundTripRestoresParametersNameAndProgram)
     EXPECT_EQ (stateOf (restored), block);
 }
 
+// A restore puts every parameter exactly where the block says, whatever it held before: also a
+// switch or a choice that a host had left at a fraction between two of its steps.
+TEST (HostState, RestoreSetsEveryParameterExactlyWhateverItHeldBefore)
+{
+    juce::Random random (52);
+    HalvorinProcessor source;
+    setRandomFractions (source, random);
+    const auto block = stateOf (source);
+
+    HalvorinProcessor first, second;
+    setRandomFractions (first, random);
+    setRandomFractions (second, random);
+    for (auto* target : { &first, &second })
+        target->setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (normalisedValues (first), normalisedValues (second));
+    EXPECT_TRUE (sameValues (valuesOnTheirSteps (source), normalisedValues (first)));
+}
+
 TEST (HostState, BlockLayout)
 {
     HalvorinProcessor processor;

@@ -111,6 +111,27 @@ TEST_F (UserPresets, SaveAndLoadRoundTrip)
     EXPECT_EQ (loaded.getCurrentProgram(), 9);
 }
 
+// Loading puts every parameter exactly where the file says, whatever it held before: also a
+// switch or a choice that a host had left at a fraction between two of its steps.
+TEST_F (UserPresets, LoadSetsEveryParameterExactlyWhateverItHeldBefore)
+{
+    juce::Random random (53);
+    HalvorinProcessor source;
+    setRandomFractions (source, random);
+    ASSERT_TRUE (source.saveUserPreset ("Exact"));
+
+    HalvorinProcessor first, second;
+    setRandomFractions (first, random);
+    setRandomFractions (second, random);
+    for (auto* target : { &first, &second })
+    {
+        ASSERT_TRUE (target->loadUserPreset (presetFile ("Exact")));
+    }
+
+    EXPECT_EQ (normalisedValues (first), normalisedValues (second));
+    EXPECT_TRUE (sameValues (valuesOnTheirSteps (source), normalisedValues (first)));
+}
+
 TEST_F (UserPresets, NamesAreCleaned)
 {
     const juce::String longName = juce::String::repeatedString ("x", 200);
