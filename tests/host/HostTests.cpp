@@ -375,6 +375,53 @@ TEST_F (HostedPluginTest, StateRestoresIntoAFreshInstance)
     EXPECT_EQ (firstDifference, -1) << "first differing sample";
 }
 
+// A restore puts every parameter exactly where the saved state says, as the host reads it back,
+// whatever the host had set in between: also a switch or a choice left at a fraction between
+// two of its steps, as automation curves and validators leave them.
+TEST_F (HostedPluginTest, RestoreSetsEveryParameterExactlyWhateverTheHostSetBefore)
+{
+    plugin->prepareToPlay (sampleRate, blockSize);
+    const auto& parameters = plugin->getParameters();
+    ASSERT_GE (parameters.size(), numOwnParameters);
+
+    juce::Random random (165);
+    auto setRandomFractions = [&]
+    {
+        for (int i = 0; i < numOwnParameters; ++i)
+            parameters[i]->setValueNotifyingHost (random.nextFloat());
+        hv52host::renderNotes (*plugin, {}, blockSize);   // the processor takes the changes in a block
+    };
+    auto ownValues = [&]
+    {
+        std::vector<float> values;
+        for (int i = 0; i < numOwnParameters; ++i)
+            values.push_back (parameters[i]->getValue());
+        return values;
+    };
+    auto restore = [&] (const juce::MemoryBlock& block)
+    {
+        plugin->setStateInformation (block.getData(), (int) block.getSize());
+        hv52host::letHostCatchUp (*plugin);
+    };
+
+    // A saved state holds each value on its parameter's own steps; the first restore shows the
+    // host those values.
+    setRandomFractions();
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    restore (state);
+    const auto expected = ownValues();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        setRandomFractions();
+        restore (state);
+        const auto restored = ownValues();
+        for (int i = 0; i < numOwnParameters; ++i)
+            EXPECT_EQ (restored[(size_t) i], expected[(size_t) i]) << parameters[i]->getName (1024) << ", round " << round;
+    }
+}
+
 //==============================================================================
 class HostEditorTest : public HostedPluginTest
 {
