@@ -64,6 +64,43 @@ bool skipEntity (Text& p)
     return true;
 }
 
+// The framework steps through UTF-8 in ways that agree with each other, and with this reading,
+// only on well-formed text: its ++ skips a lead byte's continuation bytes unchecked, while
+// reading a character stops at the first byte that is not one, and stepping back walks over any.
+// A stray byte could thus shift where the reader and this reading see a quote or a "]]>".
+bool isWellFormedUtf8 (const juce::String& text)
+{
+    for (auto* s = reinterpret_cast<const juce::uint8*> (text.toRawUTF8()); *s != 0;)
+    {
+        const auto lead = *s++;
+        if (lead < 0x80)
+            continue;
+
+        int continuationBytes = 0;
+        juce::uint32 c = 0;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            continuationBytes = 1, c = lead & 0x1fu;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            continuationBytes = 2, c = lead & 0x0fu;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            continuationBytes = 3, c = lead & 0x07u;
+        else
+            return false;   // a stray continuation byte, or a lead byte that is never valid
+
+        for (int i = 0; i < continuationBytes; ++i, ++s)
+        {
+            if ((*s & 0xc0) != 0x80)   // the terminator too: never steps past it
+                return false;
+            c = (c << 6) | (*s & 0x3fu);
+        }
+
+        const bool overlong = (continuationBytes == 2 && c < 0x800) || (continuationBytes == 3 && c < 0x10000);
+        if (overlong || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+            return false;
+    }
+    return true;
+}
+
 // Moves p, which is just past a start tag's '<', past the tag. Sets selfClosing for "<name ... />".
 bool skipStartTag (Text& p, bool& selfClosing)
 {
@@ -123,6 +160,9 @@ bool skipStartTag (Text& p, bool& selfClosing)
 
 bool nestsNoDeeperThan (const juce::String& xmlText, int maxDepth)
 {
+    if (! isWellFormedUtf8 (xmlText))
+        return false;
+
     auto p = xmlText.getCharPointer();
     int depth = 0;
 
@@ -166,6 +206,10 @@ bool nestsNoDeeperThan (const juce::String& xmlText, int maxDepth)
         }
         else if (*p == '?')
         {
+            // Inside an element the reader skips a processing instruction, then takes it up again
+            // as text that ends at once at its '<': with text after it, the reader never stops.
+            if (depth > 0)
+                return false;
             ++p;
             if (! skipPast (p, "?>"))
                 return false;

@@ -62,7 +62,7 @@ TEST (XmlNesting, MeasuresTheDepthTheReaderWillRecurseTo)
         { "<a b=\"/>\"><c/></a>", 0, false },                // a quoted "/>" does not close the tag
         { "<a><!-- <a><a> --></a>", 1, true },
         { "<a><![CDATA[ <a><a> ]]></a>", 1, true },
-        { "<a><?pi <a><a> ?></a>", 1, true },
+        { "<?pi <a><a> ?><a></a>", 1, true },
         { "<a></b><a></a></a>", 1, true },                   // a close tag closes whatever is open
         { "<!DOCTYPE a [<!ENTITY e \"<a>&e;</a>\">]><a>&e;</a>", 8, false },
         { "<a>&e;</a>", 8, false },                          // an entity the reader would look up
@@ -73,6 +73,14 @@ TEST (XmlNesting, MeasuresTheDepthTheReaderWillRecurseTo)
         { "< a></a>", 8, false },
         { "<a b=\"unterminated></a>", 8, false },
         { "<a><!-- unterminated </a>", 8, false },
+        { "<r><?p?>x</r>", 8, false },                       // the reader would never finish
+        { "<?xml version=\"1.0\"?><!-- c --><?p?><r/>", 8, true },
+        { "<r a=\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"/>", 0, true },   // well-formed UTF-8
+        { "<r><b x=\"\x81<a><a>\"/></r>", 8, false },         // a stray continuation byte
+        { "<r><![CDATA[\xe1xy]]><a></r>", 8, false },         // a lead byte without its followers
+        { "<r>\xc0\xbc</r>", 8, false },                      // an overlong '<'
+        { "<r>\xed\xa0\x80</r>", 8, false },                  // a surrogate
+        { "<r>\xf1>", 8, false },                              // cut inside a character
         { "plain text", 8, true },
         { "", 8, true },
     };
