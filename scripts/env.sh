@@ -25,3 +25,25 @@ hv52_install_packages() {
     $sudo apt-get update -qq
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
+
+# Starts a private Xvfb when no display is set and exports DISPLAY; HV52_XVFB_PID names the
+# server (empty when an existing display is used), for the caller to stop. Xvfb picks a free
+# display number itself and reports it once it accepts connections, so two runs side by side
+# never share or race for one.
+hv52_start_xvfb() {
+    HV52_XVFB_PID=""
+    [ -z "${DISPLAY:-}" ] || return 0
+    local dir number=""
+    dir="$(mktemp -d)"
+    mkfifo "$dir/display"
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+    HV52_XVFB_PID=$!
+    # Returns when Xvfb writes its number, or at once if it ends without doing so.
+    read -r number <"$dir/display" || true
+    rm -rf "$dir"
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$number"
+}

@@ -8,21 +8,8 @@ hv52_configure -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=ON
 cmake --build "$HV52_BUILD" -j "$HV52_JOBS"
 
 # Editor and host-level tests need a display: give them a private Xvfb.
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-    display=""
-    for n in $(seq 90 160); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-    done
-    [ -n "$display" ] || { echo "No free X display number for Xvfb" >&2; exit 1; }
-    Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY="$display"
-    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
-    # The editor tests would skip without a display; make sure there is one.
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }
-fi
+hv52_start_xvfb
+trap '[ -z "$HV52_XVFB_PID" ] || kill "$HV52_XVFB_PID" 2>/dev/null || true' EXIT
 
 cd "$HV52_BUILD"
 ctest --output-on-failure -j "$HV52_JOBS"
