@@ -17,9 +17,26 @@ ctest --output-on-failure -j "$HV52_JOBS"
 # The Standalone app in a real window: a screenshot of each page, switched by a real click.
 "$HV52_ROOT/scripts/screenshots.sh" "$HV52_BUILD/screenshots"
 
+passed=$(($(ctest -N | sed -n 's/^Total Tests: //p') + 1))
+
+# The unit, editor and host-level tests once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (-O1, with debug lines for the reports) in a tree of their own.
+# Every report aborts its test program, which fails the run. HV52_SKIP_SANITIZE=1 leaves it out
+# of quick local runs.
+if [ "${HV52_SKIP_SANITIZE:-0}" != 1 ]; then
+    sanitize_build="${HV52_SANITIZE_BUILD:-$HV52_ROOT/build-sanitize}"
+    cmake -S "$HV52_ROOT" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+        -DHV52_SANITIZE=ON -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$sanitize_build" -j "$HV52_JOBS" --target UnitTests EditorTests HostTests
+    cd "$sanitize_build"
+    ctest --output-on-failure -j "$HV52_JOBS"
+    passed=$((passed + $(ctest -N | sed -n 's/^Total Tests: //p')))
+fi
+
 # The Windows x64 build of the same sources, checked under wine on the same display.
 # HV52_SKIP_WINDOWS=1 leaves it out of quick local runs.
-passed=$(($(ctest -N | sed -n 's/^Total Tests: //p') + 1))
 if [ "${HV52_SKIP_WINDOWS:-0}" != 1 ]; then
     "$HV52_ROOT/scripts/test-windows.sh"
     passed=$((passed + 1))
