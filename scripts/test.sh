@@ -4,8 +4,10 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
 "$HV52_ROOT/scripts/setup.sh"
+start=$SECONDS
 hv52_configure -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=ON
 cmake --build "$HV52_BUILD" -j "$HV52_JOBS"
+echo "Build took $((SECONDS - start)) s"
 
 # Editor and host-level tests need a display: give them a private Xvfb.
 hv52_start_xvfb
@@ -29,7 +31,9 @@ if [ "${HV52_SKIP_SANITIZE:-0}" != 1 ]; then
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
         -DHV52_SANITIZE=ON -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=OFF >/dev/null
+    start=$SECONDS
     cmake --build "$sanitize_build" -j "$HV52_JOBS" --target UnitTests EditorTests HostTests
+    echo "Sanitized build took $((SECONDS - start)) s"
     cd "$sanitize_build"
     ctest --output-on-failure -j "$HV52_JOBS"
     passed=$((passed + $(ctest -N | sed -n 's/^Total Tests: //p')))
