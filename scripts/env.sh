@@ -7,6 +7,9 @@ HV52_BUILD="${HV52_BUILD:-$HV52_ROOT/build}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_SLOPPINESS=time_macros
 export CCACHE_BASEDIR="$HV52_ROOT"
+# Objects with debug information (the sanitized build's) would otherwise be cached per clone
+# folder; a fresh clone elsewhere reuses them, with the other folder named in their debug info.
+export CCACHE_NOHASHDIR=1
 HV52_JOBS="${HV52_JOBS:-$(nproc)}"
 
 hv52_configure() {
