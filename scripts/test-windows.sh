@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows VST3 and the Windows host-level tests, checks what the DLL exports and
 # imports, then runs the host tests under wine in a fresh prefix with a display (the one set, or
-# a private Xvfb through xvfb-run). Called by scripts/test.sh unless HV52_SKIP_WINDOWS=1.
+# a private Xvfb). Called by scripts/test.sh unless HV52_SKIP_WINDOWS=1.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
@@ -52,8 +52,8 @@ export WINEDEBUG=-all
 # No Mono or Gecko install prompts (the tests need neither .NET nor a browser), and no menu
 # entries or file associations written into the Linux home.
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
-export dll host_tests
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+HV52_XVFB_PID=""
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; [ -z "$HV52_XVFB_PID" ] || kill "$HV52_XVFB_PID" 2>/dev/null || true' EXIT
 
 # wine64 prints a note that the 32-bit wine is missing, which 64-bit programs do not need.
 filter_wine_noise() {
@@ -83,11 +83,7 @@ run_wine_tests() {
     return "$result"
 }
 
-if [ -n "${DISPLAY:-}" ]; then
-    run_wine_tests || status=1
-else
-    xvfb-run -a -s "-screen 0 1600x1200x24" \
-        bash -c "$(declare -f run_wine_tests filter_wine_noise); run_wine_tests" || status=1
-fi
+hv52_start_xvfb
+run_wine_tests || status=1
 
 exit "$status"

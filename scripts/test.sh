@@ -4,25 +4,14 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
 "$HV52_ROOT/scripts/setup.sh"
+start=$SECONDS
 hv52_configure -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=ON
 cmake --build "$HV52_BUILD" -j "$HV52_JOBS"
+echo "Build took $((SECONDS - start)) s"
 
 # Editor and host-level tests need a display: give them a private Xvfb.
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-    display=""
-    for n in $(seq 90 160); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-    done
-    [ -n "$display" ] || { echo "No free X display number for Xvfb" >&2; exit 1; }
-    Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY="$display"
-    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
-    # The editor tests would skip without a display; make sure there is one.
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }
-fi
+hv52_start_xvfb
+trap '[ -z "$HV52_XVFB_PID" ] || kill "$HV52_XVFB_PID" 2>/dev/null || true' EXIT
 
 cd "$HV52_BUILD"
 ctest --output-on-failure -j "$HV52_JOBS"
@@ -30,9 +19,28 @@ ctest --output-on-failure -j "$HV52_JOBS"
 # The Standalone app in a real window: a screenshot of each page, switched by a real click.
 "$HV52_ROOT/scripts/screenshots.sh" "$HV52_BUILD/screenshots"
 
+passed=$(($(ctest -N | sed -n 's/^Total Tests: //p') + 1))
+
+# The unit, editor and host-level tests once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (-O1, with debug lines for the reports) in a tree of their own.
+# Every report aborts its test program, which fails the run. HV52_SKIP_SANITIZE=1 leaves it out
+# of quick local runs.
+if [ "${HV52_SKIP_SANITIZE:-0}" != 1 ]; then
+    sanitize_build="${HV52_SANITIZE_BUILD:-$HV52_ROOT/build-sanitize}"
+    cmake -S "$HV52_ROOT" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+        -DHV52_SANITIZE=ON -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=OFF >/dev/null
+    start=$SECONDS
+    cmake --build "$sanitize_build" -j "$HV52_JOBS" --target UnitTests EditorTests HostTests
+    echo "Sanitized build took $((SECONDS - start)) s"
+    cd "$sanitize_build"
+    ctest --output-on-failure -j "$HV52_JOBS"
+    passed=$((passed + $(ctest -N | sed -n 's/^Total Tests: //p')))
+fi
+
 # The Windows x64 build of the same sources, checked under wine on the same display.
 # HV52_SKIP_WINDOWS=1 leaves it out of quick local runs.
-passed=$(($(ctest -N | sed -n 's/^Total Tests: //p') + 1))
 if [ "${HV52_SKIP_WINDOWS:-0}" != 1 ]; then
     "$HV52_ROOT/scripts/test-windows.sh"
     passed=$((passed + 1))

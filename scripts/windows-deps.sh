@@ -36,7 +36,7 @@ if ! grep -qs '^Types: deb-src' "$src_list"; then
     fi
     printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
         "$archive" "$codename" | $sudo tee "$src_list" >/dev/null
-    $sudo apt-get update -qq
+    hv52_apt update -qq
 fi
 
 work="$(mktemp -d)"

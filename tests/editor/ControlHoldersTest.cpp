@@ -98,10 +98,11 @@ TEST_F (ControlHolders, KnobFollowsHostChangesFromAnyThread)
     setParameter ("cutoff", 440.0f);
     EXPECT_NEAR (knob->slider.getValue(), 440.0, 0.01);
 
-    // From another thread the update arrives through the message loop.
+    // From another thread the update arrives through the message loop: the write has queued it
+    // by the time the thread ends.
     setFromOtherThread (parameter ("cutoff"), 5000.0f);
-    EXPECT_TRUE (pumpUntil ([knob] { return std::abs (knob->slider.getValue() - 5000.0) < 0.5; }))
-        << "knob at " << knob->slider.getValue();
+    dispatchPendingMessages();
+    EXPECT_NEAR (knob->slider.getValue(), 5000.0, 0.5);
 }
 
 TEST_F (ControlHolders, DraggingTheKnobWritesTheParameterInOneGesture)
@@ -163,7 +164,8 @@ TEST_F (ControlHolders, ChoiceBoxNumbersItsItemsFromOneAndBindsTheChoiceIndex)
     EXPECT_EQ (box->getSelectedId(), 5);
 
     setFromOtherThread (parameter ("ftype"), 0.0f);
-    EXPECT_TRUE (pumpUntil ([box] { return box->getSelectedId() == 1; })) << "box at " << box->getSelectedId();
+    dispatchPendingMessages();
+    EXPECT_EQ (box->getSelectedId(), 1);
 }
 
 TEST_F (ControlHolders, UnknownIdentifierLeavesWorkingUnboundControls)

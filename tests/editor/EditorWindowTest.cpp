@@ -225,10 +225,12 @@ protected:
 
     void TearDown() override { editor.reset(); }
 
+    // A window whose ticks the test calls itself.
     void openEditor()
     {
         editor.reset();
         editor = std::make_unique<HalvorinEditor> (processor);
+        Access::stopTimers (*editor);
     }
 
     juce::Point<float> centreOf (juce::Component& c) { return c.getLocalBounds().getCentre().toFloat(); }
@@ -360,7 +362,9 @@ TEST_F (EditorWindow, ButtonsTogglesAndPresetBoxAreSetUp)
     for (auto* child : editor->getChildren())
         EXPECT_EQ (&child->getLookAndFeel(), &Access::lookAndFeel (*editor));
 
-    EXPECT_EQ (Access::timerInterval (*editor), 33);
+    // The fixture's window has its timers stopped; a window of its own ticks every 33 ms.
+    HalvorinEditor running (processor);
+    EXPECT_EQ (Access::timerInterval (running), 33);
 }
 
 TEST_F (EditorWindow, WindowHasOneFixedSize)
@@ -467,13 +471,14 @@ TEST_F (EditorWindow, HostChangesMoveTheTogglesAndClicksWriteTheirParameters)
         SCOPED_TRACE (t.id);
         auto& p = parameter (t.id);
 
-        // Host automation arrives from the audio thread; the attachment updates asynchronously.
+        // Host automation arrives from the audio thread; the attachment updates through the
+        // message it queued there.
         for (float value : { 1.0f, 0.0f, 1.0f })
         {
             std::thread host ([&p, value] { p.setValueNotifyingHost (value); });
             host.join();
-            EXPECT_TRUE (pumpUntil ([&] { return t.toggle.getToggleState() == (value > 0.5f); }))
-                << "toggle did not follow the host to " << value;
+            dispatchPendingMessages();
+            EXPECT_EQ (t.toggle.getToggleState(), value > 0.5f) << "toggle did not follow the host to " << value;
         }
 
         mouse.click (t.toggle, centreOf (t.toggle));
@@ -567,6 +572,10 @@ TEST_F (EditorWindow, ClosingAndReopeningWhileAudioRunsIsSafe)
         }
     });
 
+    // The windows come and go once blocks are running, however late the thread starts.
+    while (blocks.load() == 0)
+        std::this_thread::yield();
+
     for (int round = 0; round < 6; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
@@ -576,6 +585,7 @@ TEST_F (EditorWindow, ClosingAndReopeningWhileAudioRunsIsSafe)
         std::unique_ptr<juce::AudioProcessorEditor> opened (processor.createEditorIfNeeded());
         auto* window = dynamic_cast<HalvorinEditor*> (opened.get());
         ASSERT_NE (window, nullptr);
+        Access::stopTimers (*window);
 
         // A new window starts from the processor's state, on the SOUND page.
         EXPECT_EQ (Access::currentPage (*window), 0);
@@ -588,7 +598,14 @@ TEST_F (EditorWindow, ClosingAndReopeningWhileAudioRunsIsSafe)
             mouse.click (Access::keyboard (*window), { 13.0f + 26.0f * (float) round, 50.0f });
             if (round % 2 == 0)
                 mouse.click (Access::matrixPageButton (*window), { 40.0f, 16.0f });
-            pumpMessages (120); // timer ticks paint the scope and graphs while blocks run
+            // Ticks, and the scope and graphs painted after each, while blocks run.
+            for (int tick = 0; tick < 4; ++tick)
+            {
+                Access::timerCallback (*window);
+                Access::xyPad (*window).timerCallback();
+                paintToImage (*window);
+                dispatchPendingMessages();
+            }
         }
 
         processor.editorBeingDeleted (opened.get());

@@ -83,7 +83,13 @@ protected:
         dismissDialogs();
     }
 
-    void openEditor() { editor = std::make_unique<HalvorinEditor> (processor); }
+    // A window whose ticks come only from tick(), so that running the message loop never shows
+    // a change early.
+    void openEditor()
+    {
+        editor = std::make_unique<HalvorinEditor> (processor);
+        Access::stopTimers (*editor);
+    }
 
     void tick() { Access::timerCallback (*editor); }
 
@@ -588,7 +594,8 @@ TEST_F (PresetBrowser, ProgramChangesStateRestoresAndNamesShowOnTheNextTick)
     EXPECT_EQ (m1.getText(), kEngineInfo[10].macroNames[0]);
     EXPECT_TRUE (Access::engineButton (*editor, 10).getToggleState());
 
-    // The running window's own timer does the same.
+    // A window left to its own running timer does the same.
+    editor = std::make_unique<HalvorinEditor> (processor);
     processor.setCurrentProgram (44);
     EXPECT_TRUE (pumpUntil ([this] { return box().getSelectedId() == 1044; }));
 }

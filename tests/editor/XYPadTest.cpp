@@ -124,6 +124,7 @@ TEST_F (XYPadTest, PadDestroyedWhileHeldClosesItsGestures)
     ParameterLog xLog (parameter ("padx")), yLog (parameter ("pady"));
     {
         hv52::XYPad held (processor.apvts);
+        held.stopTimer();
         held.setSize (kPadWidth, kPadHeight);
         hv52test::DesktopWindow window (held);
         hv52test::Mouse mouse (held);

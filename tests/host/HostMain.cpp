@@ -11,6 +11,10 @@
 
 #include <cstdlib>
 
+#if JUCE_LINUX || JUCE_BSD
+ #include "TemporaryHome.h"
+#endif
+
 #if JUCE_LINUX
  #include <X11/Xlib.h>
 
@@ -35,6 +39,12 @@ int main (int argc, char** argv)
    #endif
 
     ::testing::InitGoogleTest (&argc, argv);
+
+   #if JUCE_LINUX || JUCE_BSD
+    // The hosted editor lists the user preset folder under the documents folder, which JUCE finds
+    // through HOME: each run gets a home of its own, never the user's or another run's.
+    hv52test::TemporaryHome home;
+   #endif
 
     if (argc > 1)
         hv52host::pluginPath() = juce::String::fromUTF8 (argv[1]);

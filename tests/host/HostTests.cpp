@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <vector>
+
+#if JUCE_LINUX
+ #include <X11/Xlib.h>
+ #include <X11/Xutil.h>
+#endif
 
 #ifndef HV52_EXPECTED_VENDOR
  #error "HV52_EXPECTED_VENDOR must name the vendor the build gives the plug-in"
@@ -69,9 +75,63 @@ bool displayAvailable()
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
-void pumpMessages (int milliseconds)
+} // namespace
+
+namespace juce
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+// The message loop's single step (defined in juce_events).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+// Dispatches every message already queued (bounded, so a self-renewing message cannot hang it).
+void dispatchPendingMessages()
+{
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
+// True once the screen pixel at the position is not black. The hosting window paints itself
+// black, so anything else inside the plug-in's view is the plug-in's own drawing. Only X is
+// read this way; elsewhere the answer is always true.
+bool screenPixelIsDrawn (juce::Point<int> position)
+{
+   #if JUCE_LINUX
+    static Display* const display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return true;
+
+    auto* image = XGetImage (display, DefaultRootWindow (display), position.x, position.y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+
+    const auto pixel = XGetPixel (image, 0, 0);
+    XDestroyImage (image);
+    return (pixel & 0xffffff) != 0;
+   #else
+    juce::ignoreUnused (position);
+    return true;
+   #endif
+}
+
+// Runs the message loop until the condition holds; the time limit only ends a test that would
+// otherwise hang.
+bool pumpUntil (const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return true;
 }
 
 class HostedPluginTest : public ::testing::Test
@@ -454,11 +514,16 @@ protected:
             juce::DocumentWindow window ("HALVORIN 52", juce::Colours::black, 0);
             window.setContentNonOwned (editor.get(), true);
             window.setVisible (true);
-            pumpMessages (300);
 
             EXPECT_TRUE (editor->isShowing());
             EXPECT_NE (editor->getPeer(), nullptr);
             shownBounds = editor->getLocalBounds();
+
+            // The plug-in draws in its own time, driven through the host's message loop; a point
+            // of its background near the top right shows when it has.
+            const auto probe = editor->localPointToGlobal (juce::Point<int> (shownBounds.getWidth() - 79, 70));
+            EXPECT_TRUE (pumpUntil ([probe] { return screenPixelIsDrawn (probe); })) << "the plug-in never drew";
+            dispatchPendingMessages();
 
             window.setVisible (false);
             window.clearContentComponent();
@@ -467,7 +532,8 @@ protected:
         // The hosted view tells its processor (editorBeingDeleted) when it goes.
         editor.reset();
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
-        pumpMessages (50);
+        // Whatever the close queued runs before the plug-in goes.
+        dispatchPendingMessages();
         return shownBounds;
     }
 };

@@ -134,6 +134,14 @@ struct EditorTestAccess
     // --- private operations ---
     static void timerCallback (HalvorinEditor& e) { e.timerCallback(); }
     static int timerInterval (HalvorinEditor& e) { return e.getTimerInterval(); }
+
+    // The window's own timers, its tick and the XY pad's, fire whenever the message loop runs
+    // late enough, which a busy machine decides. Tests stop them and tick by hand.
+    static void stopTimers (HalvorinEditor& e)
+    {
+        e.stopTimer();
+        e.xyPad.stopTimer();
+    }
     static void setPage (HalvorinEditor& e, int page) { e.setPage (page); }
     static void rebuildPresetMenu (HalvorinEditor& e) { e.rebuildPresetMenu(); }
     static void onSaveDialogFinished (HalvorinEditor& e, int result, juce::AlertWindow* dialog)
@@ -190,18 +198,10 @@ inline void dispatchPendingMessages()
     }
 }
 
-// Runs the message loop for a while: timers, async updates and X events are delivered.
-inline void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-// Runs the message loop until the condition holds or the time is up; returns the condition.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000)
+// Runs the message loop until the condition holds; returns the condition. For things that are
+// sure to come but not at a known moment, such as the X server's answers. The time limit only
+// ends a test that would otherwise hang; no test waits for time to pass.
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 60000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
 
@@ -334,7 +334,7 @@ public:
         component.setTopLeftPosition (screenPosition);
         component.addToDesktop (0);
         component.setVisible (true);
-        pumpUntil ([this] { return component.isShowing(); }, 2000);
+        pumpUntil ([this] { return component.isShowing(); });
     }
 
     ~DesktopWindow()
@@ -468,11 +468,14 @@ protected:
     HalvorinProcessor processor;
 };
 
-// A processor and an editor on it; the editor goes first.
+// A processor and an editor on it, whose timers the test drives; the editor goes first.
 class EditorFixture : public ProcessorFixture
 {
 protected:
-    EditorFixture() : editor (std::make_unique<hv52::HalvorinEditor> (processor)) {}
+    EditorFixture() : editor (std::make_unique<hv52::HalvorinEditor> (processor))
+    {
+        hv52::EditorTestAccess::stopTimers (*editor);
+    }
 
     std::unique_ptr<hv52::HalvorinEditor> editor;
 };
