@@ -1,5 +1,6 @@
 // What a host sees of the built VST3: loaded through JUCE's own VST3 hosting, as a DAW does.
 
+#include "MessageLoop.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -77,21 +78,10 @@ bool displayAvailable()
 
 } // namespace
 
-namespace juce
-{
-// The message loop's single step (defined in juce_events).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-// Dispatches every message already queued (bounded, so a self-renewing message cannot hang it).
-void dispatchPendingMessages()
-{
-    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
+using hv52test::dispatchPendingMessages;
+using hv52test::pumpUntil;
 
 // True once the screen pixel at the position is not black. The hosting window paints itself
 // black, so anything else inside the plug-in's view is the plug-in's own drawing. Only X is
@@ -116,23 +106,6 @@ bool screenPixelIsDrawn (juce::Point<int> position)
    #endif
 }
 
-// Runs the message loop until the condition holds; the time limit only ends a test that would
-// otherwise hang.
-bool pumpUntil (const std::function<bool()>& condition)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
 
 class HostedPluginTest : public ::testing::Test
 {

@@ -1,12 +1,13 @@
 #pragma once
 
-// Shared helpers of the editor tests: painting into images and reading pixels, pumping the
-// message loop, a desktop window that receives real mouse events through its peer, a processor
-// fixture and access to the editor's private parts.
+// Shared helpers of the editor tests: painting into images and reading pixels, a desktop window
+// that receives real mouse events through its peer, a processor fixture and access to the
+// editor's private parts. The message loop's helpers are in MessageLoop.h.
 
 #include "HalvorinEditor.h"
 #include "HalvorinProcessor.h"
 
+#include "MessageLoop.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace juce
-{
-// The message loop's single step (defined in juce_events). runDispatchLoopUntil needs
-// JUCE_MODAL_LOOPS_PERMITTED, which the plug-in's code is not built with.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace hv52
 {
@@ -186,36 +180,6 @@ inline bool setUpXlib()
 // Runs before main(), so before JUCE makes its first Xlib call.
 inline const bool xlibReady = setUpXlib();
 } // namespace detail
-
-//==============================================================================
-// Message loop.
-
-// Dispatches every message already queued (bounded, so a self-renewing message cannot hang it).
-inline void dispatchPendingMessages()
-{
-    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
-// Runs the message loop until the condition holds; returns the condition. For things that are
-// sure to come but not at a known moment, such as the X server's answers. The time limit only
-// ends a test that would otherwise hang; no test waits for time to pass.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 60000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
 
 //==============================================================================
 // Pixels.
