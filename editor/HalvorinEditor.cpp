@@ -405,9 +405,9 @@ void HalvorinEditor::timerCallback()
         repaint();
     }
 
-    if (processorRef.currentPresetName != lastPresetName)
+    if (auto name = processorRef.getCurrentPresetName(); name != lastPresetName)
     {
-        lastPresetName = processorRef.currentPresetName;
+        lastPresetName = std::move (name);
         selectCurrentPreset();
     }
 }
@@ -494,7 +494,7 @@ void HalvorinEditor::rebuildPresetMenu()
 
 void HalvorinEditor::selectCurrentPreset()
 {
-    const auto& name = processorRef.currentPresetName;
+    const auto name = processorRef.getCurrentPresetName();
     for (int k = 0; k < presetBox.getNumItems(); ++k)
     {
         if (presetBox.getItemText (k) == name)
@@ -541,7 +541,7 @@ void HalvorinEditor::onSaveClicked() { showSaveDialog(); }
 void HalvorinEditor::showSaveDialog()
 {
     auto* dialog = new juce::AlertWindow ("Save preset", "Preset name:", juce::MessageBoxIconType::NoIcon, nullptr);
-    dialog->addTextEditor ("name", processorRef.currentPresetName, {}, false);
+    dialog->addTextEditor ("name", processorRef.getCurrentPresetName(), {}, false);
     dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 

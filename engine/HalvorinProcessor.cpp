@@ -12,7 +12,7 @@ juce::AudioProcessor::BusesProperties HalvorinProcessor::makeBusesProperties()
 
 HalvorinProcessor::HalvorinProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
-      apvts (*this, nullptr, "HALVORIN52", createParameterLayout())
+      apvts (*this, nullptr, stateTreeType, createParameterLayout())
 {
     for (auto& sample : scopeBuffer)
         sample.store (0.0f, std::memory_order_relaxed);
@@ -73,7 +73,7 @@ bool HalvorinProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
 
 int HalvorinProcessor::getNumPrograms() { return (int) getFactoryPresets().size(); }
 
-int HalvorinProcessor::getCurrentProgram() { return currentProgram; }
+int HalvorinProcessor::getCurrentProgram() { return currentProgram.load(); }
 
 void HalvorinProcessor::setCurrentProgram (int index)
 {
@@ -81,8 +81,9 @@ void HalvorinProcessor::setCurrentProgram (int index)
     if ((uint32_t) index >= (uint32_t) presets.size())
         return;
 
+    const juce::ScopedLock lock (presetLock);
     currentProgram = index;
-    currentPresetName = juce::String (presets[(size_t) index].name);
+    setCurrentPresetName (presets[(size_t) index].name);
     applyPresetValues (presets[(size_t) index].values);
 }
 

@@ -45,10 +45,16 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    // The parameter tree's type: the root tag of the state block and of preset files.
+    static constexpr const char* stateTreeType = "HALVORIN52";
+
     // User preset files (see PresetStore.cpp).
     static juce::File getUserPresetFolder();
     bool saveUserPreset (const juce::String& name);
     bool loadUserPreset (const juce::File& file);
+
+    // The name of the current sound. Any thread may ask; the editor follows it on its timer.
+    juce::String getCurrentPresetName() const;
 
     // --- read by the editor ---
     juce::AudioProcessorValueTreeState apvts;
@@ -57,7 +63,6 @@ public:
     // atomics so that the editor never reads a torn float while a block writes.
     std::array<std::atomic<float>, scopeSize> scopeBuffer;
     std::atomic<int> scopeWriteIndex { 0 };
-    juce::String currentPresetName { "INIT" };
 
 private:
     friend struct ProcessorTestAccess;
@@ -76,6 +81,7 @@ private:
     void sustainPedal (bool down) noexcept;
     void feedScope (const juce::AudioBuffer<float>& buffer) noexcept;
     void applyPresetValues (const std::vector<PresetValue>& values);
+    void setCurrentPresetName (juce::String name);
 
     Voice voices[numVoices];
     EngineParams engineParams;
@@ -88,7 +94,15 @@ private:
     float lastNoteFrequency = 0.0f;
     float masterGain = 0.5f;
     float pitchBend = 0.0f;
-    int currentProgram = 0;
+
+    // Hosts may call the state, program and preset functions from any thread, even several at
+    // once. Each of them holds this lock throughout, so a saved state is always the parameters,
+    // name and program of one moment. The audio thread never takes it.
+    juce::CriticalSection presetLock;
+    // Guards the name alone, so that reading it never waits for a save or a restore.
+    mutable juce::SpinLock presetNameLock;
+    juce::String currentPresetName { "INIT" };
+    std::atomic<int> currentProgram { 0 };
     std::atomic<float>* rawParameterValues[numNamedCells] = {};
     float cellDefaults[numNamedCells] = {};   // each cell's default, in the parameter's units
     std::atomic<float>* pinValues[kNumMatrixSources][kNumMatrixDestinations] = {};

@@ -25,9 +25,11 @@ juce::String cleanPresetName (const juce::String& name)
     return juce::File::createLegalFileName (name.trim());
 }
 
-bool hasTreeType (const juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& apvts)
+// Compared with the constant, not with the live tree: a restore on another thread may be
+// replacing that tree.
+bool hasTreeType (const juce::XmlElement& xml)
 {
-    return xml.getTagName().equalsIgnoreCase (apvts.state.getType().toString());
+    return xml.getTagName().equalsIgnoreCase (HalvorinProcessor::stateTreeType);
 }
 
 // The framework's parser returns an element for a text that stops inside the root's start
@@ -61,12 +63,12 @@ constexpr int kMaxDocumentDepth = 8;
 // The parameter tree in a text, or nothing when the text does not parse, was cut short, nests
 // too deep or holds another root. The text is read once, so the checks and the parse see the
 // same bytes.
-std::unique_ptr<juce::XmlElement> parseTree (const juce::String& text, const juce::AudioProcessorValueTreeState& apvts)
+std::unique_ptr<juce::XmlElement> parseTree (const juce::String& text)
 {
     if (! endsWithClosedTag (text) || ! nestsNoDeeperThan (text, kMaxDocumentDepth))
         return {};
     auto xml = juce::parseXML (text);
-    if (xml == nullptr || ! hasTreeType (*xml, apvts))
+    if (xml == nullptr || ! hasTreeType (*xml))
         return {};
     return xml;
 }
@@ -80,8 +82,9 @@ float actualValue (juce::AudioProcessorValueTreeState& apvts, const juce::Ranged
     return cell != nullptr ? finiteOr (cell->load(), defaultValue) : defaultValue;
 }
 
-// Writes each parameter's actual value into its element of tree (the live tree or a copy of it),
-// so that what is saved is what sounds: never "nan", never a text that merely came in.
+// Writes each parameter's actual value into its element of a copy of the tree, so that what is
+// saved is what sounds: never "nan", never a text that merely came in. The live tree is left to
+// the value tree state, which writes it only under its own lock.
 void storeActualValues (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree& tree)
 {
     for (auto element : tree)
@@ -123,13 +126,15 @@ std::map<juce::String, juce::ValueTree> parameterElements (juce::AudioProcessorV
 }
 
 // Installs a restored tree so that afterwards every parameter stands exactly where the tree
-// puts it and the tree holds the parameters' actual values:
+// puts it:
 // - a parameter whose element is missing, or whose value is not a finite number, keeps its
 //   current value: it gets an element holding that value (the framework would reset a missing
 //   one to its default and store the non-finite text as it is);
 // - the framework skips a parameter whose value in its own units already equals the restored
 //   one, which leaves a switch or choice at whatever fraction between two steps a host set it
 //   to; each restored parameter is therefore set once more on its normalised scale.
+// The tree is completed before it is installed. Afterwards the live tree is left to the value
+// tree state, which writes it only under its own lock: a host may be saving on another thread.
 void restoreTree (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree newState)
 {
     std::vector<std::pair<juce::RangedAudioParameter*, float>> restored;
@@ -165,8 +170,6 @@ void restoreTree (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree new
 
     for (const auto& [parameter, value] : restored)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-
-    storeActualValues (apvts, apvts.state);
 }
 
 // The file of that exact name directly inside folder. File::getChildFile is not used: it
@@ -210,10 +213,14 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& folder, con
 
 void HalvorinProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = apvts.copyState();
-    storeActualValues (apvts, state);
-    state.setProperty (kPresetNameProperty, currentPresetName, nullptr);
-    state.setProperty (kProgramProperty, currentProgram, nullptr);
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (presetLock);
+        state = apvts.copyState();
+        storeActualValues (apvts, state);
+        state.setProperty (kPresetNameProperty, getCurrentPresetName(), nullptr);
+        state.setProperty (kProgramProperty, currentProgram.load(), nullptr);
+    }
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -221,14 +228,28 @@ void HalvorinProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void HalvorinProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = parseTree (stateBlockText (data, sizeInBytes), apvts);
+    auto xml = parseTree (stateBlockText (data, sizeInBytes));
     if (xml == nullptr)
         return;
 
     auto newState = juce::ValueTree::fromXml (*xml);
-    currentPresetName = newState.getProperty (kPresetNameProperty, "INIT").toString();
+    const juce::ScopedLock lock (presetLock);
+    setCurrentPresetName (newState.getProperty (kPresetNameProperty, "INIT").toString());
     currentProgram = (int) newState.getProperty (kProgramProperty, 0);
     restoreTree (apvts, newState);
+}
+
+juce::String HalvorinProcessor::getCurrentPresetName() const
+{
+    const juce::SpinLock::ScopedLockType lock (presetNameLock);
+    return currentPresetName;
+}
+
+// The old name ends with the argument, after the lock is released.
+void HalvorinProcessor::setCurrentPresetName (juce::String name)
+{
+    const juce::SpinLock::ScopedLockType lock (presetNameLock);
+    std::swap (currentPresetName, name);
 }
 
 juce::File HalvorinProcessor::getUserPresetFolder()
@@ -240,12 +261,15 @@ juce::File HalvorinProcessor::getUserPresetFolder()
     return folder;
 }
 
+// The file is written under the lock, so that the name it gives the sound can never land on
+// the values of a restore that came in meanwhile.
 bool HalvorinProcessor::saveUserPreset (const juce::String& name)
 {
     const auto cleaned = cleanPresetName (name);
     if (cleaned.isEmpty())
         return false;
 
+    const juce::ScopedLock lock (presetLock);
     auto state = apvts.copyState();
     storeActualValues (apvts, state);
     state.setProperty (kPresetNameProperty, cleaned, nullptr);
@@ -256,17 +280,19 @@ bool HalvorinProcessor::saveUserPreset (const juce::String& name)
     if (! writePresetFile (*xml, getUserPresetFolder(), cleaned))
         return false;
 
-    currentPresetName = cleaned;
+    setCurrentPresetName (cleaned);
     return true;
 }
 
 bool HalvorinProcessor::loadUserPreset (const juce::File& file)
 {
-    auto xml = parseTree (file.existsAsFile() ? file.loadFileAsString() : juce::String(), apvts);
+    auto xml = parseTree (file.existsAsFile() ? file.loadFileAsString() : juce::String());
     if (xml == nullptr)
         return false;
 
-    restoreTree (apvts, juce::ValueTree::fromXml (*xml));
-    currentPresetName = file.getFileNameWithoutExtension();
+    const auto newState = juce::ValueTree::fromXml (*xml);
+    const juce::ScopedLock lock (presetLock);
+    restoreTree (apvts, newState);
+    setCurrentPresetName (file.getFileNameWithoutExtension());
     return true;
 }

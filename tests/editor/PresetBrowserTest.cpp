@@ -3,7 +3,9 @@
 
 #include "EditorTestSupport.h"
 #include "ParameterValues.h"
+#include "ProcessorTestAccess.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace hv52;
@@ -261,7 +263,7 @@ TEST_F (PresetBrowser, PickingAFactoryProgramAppliesItAndTheBoxFollowsOnTheTick)
 
         pick (c.id);
         EXPECT_EQ (processor.getCurrentProgram(), c.id - 1000);
-        EXPECT_EQ (processor.currentPresetName, c.name);
+        EXPECT_EQ (processor.getCurrentPresetName(), c.name);
         EXPECT_NE (parameterValue ("cutoff"), 321.0f) << "the program was not applied";
 
         tick();
@@ -283,7 +285,7 @@ TEST_F (PresetBrowser, StepButtonsWrapAroundTheFactoryPrograms)
     ASSERT_EQ (processor.getCurrentProgram(), 0);
     click (prev);
     EXPECT_EQ (processor.getCurrentProgram(), 56);
-    EXPECT_EQ (processor.currentPresetName, "Velocity Robot");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Velocity Robot");
     EXPECT_EQ (box().getSelectedId(), 1000) << "the box follows on the tick, not on the click";
     tick();
     EXPECT_EQ (box().getSelectedId(), 1056);
@@ -298,7 +300,7 @@ TEST_F (PresetBrowser, StepButtonsWrapAroundTheFactoryPrograms)
 
     // Loading a user file keeps the factory index that the steps start from.
     ASSERT_TRUE (processor.loadUserPreset (writePreset ("Mine")));
-    EXPECT_EQ (processor.currentPresetName, "Mine");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Mine");
     click (next);
     EXPECT_EQ (processor.getCurrentProgram(), 2);
     click (prev);
@@ -327,7 +329,7 @@ TEST_F (PresetBrowser, StepsFromAnyRestoredProgramNumberLandOnAProgram)
 
     const auto expected = (int) (((juce::int64) std::numeric_limits<int>::max() + 57 + 1) % 57);
     EXPECT_EQ (processor.getCurrentProgram(), expected);
-    EXPECT_EQ (processor.currentPresetName, processor.getProgramName (expected));
+    EXPECT_EQ (processor.getCurrentPresetName(), processor.getProgramName (expected));
 }
 
 TEST_F (PresetBrowser, UnloadablePickedFileChangesNothing)
@@ -351,7 +353,7 @@ TEST_F (PresetBrowser, UnloadablePickedFileChangesNothing)
 
         pick (5000 + index);
         EXPECT_TRUE (sameValues (values, normalisedValues (processor)));
-        EXPECT_EQ (processor.currentPresetName, name5);
+        EXPECT_EQ (processor.getCurrentPresetName(), name5);
         EXPECT_EQ (processor.getCurrentProgram(), 5);
 
         // The box goes on showing the pick until the preset name changes.
@@ -373,7 +375,7 @@ TEST_F (PresetBrowser, SavedPresetIsListedSelectedAndLoadsBack)
     Access::onSaveDialogFinished (*editor, 1, dialog.get());
 
     EXPECT_TRUE (presetFile ("Big Boom").existsAsFile());
-    EXPECT_EQ (processor.currentPresetName, "Big Boom");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Big Boom");
     EXPECT_EQ (userEntries (box()), (std::vector<MenuEntry> { heading ("MY PRESETS"), { "Big Boom", 5000 } }));
     EXPECT_EQ (Access::lastPresetName (*editor), "");
 
@@ -388,7 +390,7 @@ TEST_F (PresetBrowser, SavedPresetIsListedSelectedAndLoadsBack)
 
     pick (5000);
     EXPECT_TRUE (sameValues (saved, normalisedValues (processor)));
-    EXPECT_EQ (processor.currentPresetName, "Big Boom");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Big Boom");
     tick();
     EXPECT_EQ (box().getSelectedId(), 5000);
 
@@ -415,7 +417,7 @@ TEST_F (PresetBrowser, NamesThatCleanToNothingSaveNothingButTheMenuIsRebuilt)
         Access::onSaveDialogFinished (*editor, 1, dialog.get());
 
         EXPECT_EQ (filesIn (folder).size(), 1);
-        EXPECT_EQ (processor.currentPresetName, "INIT");
+        EXPECT_EQ (processor.getCurrentPresetName(), "INIT");
         EXPECT_EQ (userEntries (box()), (std::vector<MenuEntry> { heading ("MY PRESETS"), { "Added Meanwhile", 5000 } }));
 
         tick();
@@ -461,7 +463,7 @@ TEST_F (PresetBrowser, CancelWritesNothingAndKeepsTheMenu)
         EXPECT_FALSE (presetFile ("Should Not Exist").exists());
         EXPECT_EQ (filesIn (folder).size(), 1);
         EXPECT_TRUE (userEntries (box()).empty());
-        EXPECT_EQ (processor.currentPresetName, "INIT");
+        EXPECT_EQ (processor.getCurrentPresetName(), "INIT");
     }
 }
 
@@ -501,7 +503,7 @@ TEST_F (PresetBrowser, RealSaveDialogSavesTheTypedName)
     EXPECT_TRUE (waitUntilDeleted (dialog));
 
     EXPECT_TRUE (presetFile ("Kick One").existsAsFile());
-    EXPECT_EQ (processor.currentPresetName, "Kick One");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Kick One");
     EXPECT_EQ (userEntries (box()), (std::vector<MenuEntry> { heading ("MY PRESETS"), { "Kick One", 5000 } }));
     tick();
     EXPECT_EQ (box().getSelectedId(), 5000);
@@ -529,7 +531,7 @@ TEST_F (PresetBrowser, SaveAfterTheEditorClosedWritesNothing)
     EXPECT_TRUE (waitUntilDeleted (dialog));
     EXPECT_FALSE (presetFile ("Orphan").exists());
     EXPECT_EQ (filesIn (folder).size(), 0);
-    EXPECT_EQ (processor.currentPresetName, "INIT");
+    EXPECT_EQ (processor.getCurrentPresetName(), "INIT");
 }
 
 TEST_F (PresetBrowser, FactoryNameWinsOverAUserFileOfTheSameName)
@@ -575,7 +577,7 @@ TEST_F (PresetBrowser, ProgramChangesStateRestoresAndNamesShowOnTheNextTick)
     EXPECT_EQ (box().getSelectedId(), 1030);
     EXPECT_EQ (box().getText(), other.getProgramName (30));
 
-    other.currentPresetName = "Deleted Preset";
+    ProcessorTestAccess::setCurrentPresetName (other, "Deleted Preset");
     other.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
     tick();
@@ -598,4 +600,48 @@ TEST_F (PresetBrowser, ProgramChangesStateRestoresAndNamesShowOnTheNextTick)
     editor = std::make_unique<HalvorinEditor> (processor);
     processor.setCurrentProgram (44);
     EXPECT_TRUE (pumpUntil ([this] { return box().getSelectedId() == 1044; }));
+}
+
+// A host may restore states and select programs on a thread of its own while the window is open:
+// the window's ticks and the controls' updates run beside it, and in the end show the last sound.
+TEST_F (PresetBrowser, FollowsRestoresAndProgramChangesMadeOnAnotherThread)
+{
+    openEditor();
+
+    HalvorinProcessor other;
+    other.setCurrentProgram (30);
+    moveAwayFromDefaults (other, 2);
+    ProcessorTestAccess::setCurrentPresetName (other, "Background Sound");
+    juce::MemoryBlock state;
+    other.getStateInformation (state);
+
+    std::atomic<bool> hostDone { false };
+    std::thread host ([&] {
+        for (int i = 0; i < 40; ++i)
+        {
+            processor.setStateInformation (state.getData(), (int) state.getSize());
+            processor.setCurrentProgram (20 + i % 5);
+            juce::MemoryBlock saved;
+            processor.getStateInformation (saved);
+        }
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        hostDone = true;
+    });
+
+    // The message thread goes on with the window's ticks and queued updates meanwhile.
+    while (! hostDone.load())
+    {
+        tick();
+        dispatchPendingMessages();
+    }
+    host.join();
+    dispatchPendingMessages();
+    tick();
+
+    EXPECT_EQ (box().getSelectedId(), 0);
+    EXPECT_EQ (box().getText(), "Background Sound");
+    EXPECT_EQ (processor.getCurrentProgram(), 30);
+    for (const char* id : { "cutoff", "reso", "drive", "aa", "chaos" })
+        EXPECT_FLOAT_EQ ((float) Access::knob (*editor, id)->slider.getValue(), parameterValue (id)) << id;
+    EXPECT_TRUE (sameValues (normalisedValues (other), normalisedValues (processor)));
 }

@@ -25,7 +25,8 @@ struct ProcessorTestAccess
     static float& masterGain (HalvorinProcessor& p) { return p.masterGain; }
     static float& pitchBend (HalvorinProcessor& p) { return p.pitchBend; }
     static float& modWheel (HalvorinProcessor& p) { return p.modWheel; }
-    static int& currentProgram (HalvorinProcessor& p) { return p.currentProgram; }
+    static std::atomic<int>& currentProgram (HalvorinProcessor& p) { return p.currentProgram; }
+    static void setCurrentPresetName (HalvorinProcessor& p, const juce::String& name) { p.setCurrentPresetName (name); }
 
     // --- cached pointers ---
     static std::atomic<float>* rawParameterValue (HalvorinProcessor& p, int index) { return p.rawParameterValues[index]; }

@@ -5,6 +5,7 @@
 #include "HalvorinProcessor.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
+#include "StateBlocks.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -189,13 +190,6 @@ INSTANTIATE_TEST_SUITE_P (AllEngines, NonFiniteHostValues, ::testing::Range (0, 
 //==============================================================================
 // Documents: the texts a corrupted project or a crafted preset file can hold.
 
-juce::MemoryBlock stateOf (HalvorinProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
@@ -247,9 +241,7 @@ protected:
     {
         if (! asPresetFile)
         {
-            juce::MemoryBlock block;
-            juce::AudioProcessor::copyXmlToBinary (document, block);
-            target.setStateInformation (block.getData(), (int) block.getSize());
+            restore (target, blockFrom (document));
             return true;
         }
 

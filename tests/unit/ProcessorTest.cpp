@@ -56,7 +56,7 @@ TEST (ProcessorTest, GivesItsFixedAnswersBeforeAndAfterPreparation)
         EXPECT_TRUE (processor.hasEditor());
         EXPECT_EQ (processor.getNumPrograms(), 57);
         EXPECT_EQ (processor.getCurrentProgram(), 0);
-        EXPECT_EQ (processor.currentPresetName, "INIT");
+        EXPECT_EQ (processor.getCurrentPresetName(), "INIT");
         EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
         processor.prepareToPlay (48000.0, 512);
     }

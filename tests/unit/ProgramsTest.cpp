@@ -1,5 +1,6 @@
 #include "HalvorinProcessor.h"
 #include "ParameterValues.h"
+#include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -118,11 +119,11 @@ TEST (FactoryPrograms, EachProgramSetsItsValuesAndResetsEverythingElse)
 
         // Starts from edited values, and once (index 0) re-selects the current program.
         moveAwayFromDefaults (processor, index);
-        processor.currentPresetName = "edited";
+        ProcessorTestAccess::setCurrentPresetName (processor, "edited");
         processor.setCurrentProgram (index);
 
         EXPECT_EQ (processor.getCurrentProgram(), index);
-        EXPECT_EQ (processor.currentPresetName, juce::String (preset.name));
+        EXPECT_EQ (processor.getCurrentPresetName(), juce::String (preset.name));
 
         for (auto* parameter : parameters)
         {
@@ -199,7 +200,7 @@ TEST (FactoryPrograms, OutOfRangeIndexChangesNothing)
     HalvorinProcessor processor;
     processor.setCurrentProgram (7);
     moveAwayFromDefaults (processor);
-    processor.currentPresetName = "edited";
+    ProcessorTestAccess::setCurrentPresetName (processor, "edited");
     const auto before = normalisedValues (processor);
 
     ParameterChangeCounter counter;
@@ -209,7 +210,7 @@ TEST (FactoryPrograms, OutOfRangeIndexChangesNothing)
     {
         processor.setCurrentProgram (index);
         EXPECT_EQ (processor.getCurrentProgram(), 7) << index;
-        EXPECT_EQ (processor.currentPresetName, "edited") << index;
+        EXPECT_EQ (processor.getCurrentPresetName(), "edited") << index;
         EXPECT_TRUE (sameValues (before, normalisedValues (processor))) << index;
     }
 

@@ -1,5 +1,7 @@
 #include "HalvorinProcessor.h"
 #include "ParameterValues.h"
+#include "ProcessorTestAccess.h"
+#include "StateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +12,6 @@ using namespace testing_support;
 
 namespace
 {
-juce::MemoryBlock stateOf (HalvorinProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
 juce::String xmlTextOf (const juce::MemoryBlock& block)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
@@ -25,13 +20,6 @@ juce::String xmlTextOf (const juce::MemoryBlock& block)
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
     return juce::parseXML (xmlTextOf (block));
-}
-
-juce::MemoryBlock blockFrom (const juce::XmlElement& xml)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (xml, block);
-    return block;
 }
 
 juce::uint32 readLittleEndian (const juce::MemoryBlock& block, size_t offset)
@@ -62,7 +50,7 @@ void makeEditedSound (HalvorinProcessor& processor, const juce::String& name)
 {
     processor.setCurrentProgram (31);
     moveAwayFromDefaults (processor, 1);
-    processor.currentPresetName = name;
+    ProcessorTestAccess::setCurrentPresetName (processor, name);
 }
 } // namespace
 
@@ -76,7 +64,7 @@ TEST (HostState, RoundTripRestoresParametersNameAndProgram)
     restored.setStateInformation (block.getData(), (int) block.getSize());
 
     EXPECT_TRUE (sameValues (normalisedValues (source), normalisedValues (restored)));
-    EXPECT_EQ (restored.currentPresetName, "My Sound");
+    EXPECT_EQ (restored.getCurrentPresetName(), "My Sound");
     EXPECT_EQ (restored.getCurrentProgram(), 31);
 
     // The restored state writes back the same block.
@@ -171,7 +159,7 @@ TEST (HostState, RefusedBlocksChangeNothing)
     HalvorinProcessor target;
     target.setCurrentProgram (7);
     moveAwayFromDefaults (target, 2);
-    target.currentPresetName = "Before";
+    ProcessorTestAccess::setCurrentPresetName (target, "Before");
     const auto before = normalisedValues (target);
     const auto stateBefore = target.apvts.copyState().toXmlString();
 
@@ -179,7 +167,7 @@ TEST (HostState, RefusedBlocksChangeNothing)
     {
         target.setStateInformation (c.block.getData(), (int) c.block.getSize());
         EXPECT_TRUE (sameValues (before, normalisedValues (target))) << c.what;
-        EXPECT_EQ (target.currentPresetName, "Before") << c.what;
+        EXPECT_EQ (target.getCurrentPresetName(), "Before") << c.what;
         EXPECT_EQ (target.getCurrentProgram(), 7) << c.what;
         EXPECT_EQ (target.apvts.copyState().toXmlString(), stateBefore) << c.what;
     }
@@ -215,7 +203,7 @@ TEST (HostState, AcceptedVariants)
         moveAwayFromDefaults (target);
         target.setStateInformation (c.block.getData(), (int) c.block.getSize());
         EXPECT_TRUE (sameValues (sourceValues, normalisedValues (target))) << c.what;
-        EXPECT_EQ (target.currentPresetName, "R2 Beeps") << c.what;
+        EXPECT_EQ (target.getCurrentPresetName(), "R2 Beeps") << c.what;
         EXPECT_EQ (target.getCurrentProgram(), 31) << c.what;
     }
 }
@@ -234,7 +222,7 @@ TEST (HostState, MissingRootPropertiesFallBack)
     target.setCurrentProgram (5);
     target.setStateInformation (block.getData(), (int) block.getSize());
 
-    EXPECT_EQ (target.currentPresetName, "INIT");
+    EXPECT_EQ (target.getCurrentPresetName(), "INIT");
     EXPECT_EQ (target.getCurrentProgram(), 0);
     EXPECT_TRUE (sameValues (normalisedValues (source), normalisedValues (target)));
 }
@@ -250,7 +238,7 @@ TEST (HostState, ProgramIndexIsOnlyStored)
     HalvorinProcessor target;
     target.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (target.getCurrentProgram(), 99);
-    EXPECT_EQ (target.currentPresetName, "Blaster Burst");
+    EXPECT_EQ (target.getCurrentPresetName(), "Blaster Burst");
     EXPECT_TRUE (sameValues (normalisedValues (source), normalisedValues (target)));
 }
 
@@ -298,7 +286,7 @@ TEST (HostState, BlockCutAnywhereChangesNothing)
     HalvorinProcessor target;
     target.setCurrentProgram (7);
     moveAwayFromDefaults (target, 2);
-    target.currentPresetName = "Before";
+    ProcessorTestAccess::setCurrentPresetName (target, "Before");
     const auto before = normalisedValues (target);
 
     int accepted = 0;
@@ -307,7 +295,7 @@ TEST (HostState, BlockCutAnywhereChangesNothing)
         const auto block = rawBlock (kMagic, (juce::uint32) length, text.substr (0, length));
         target.setStateInformation (block.getData(), (int) block.getSize());
 
-        if (target.currentPresetName != "Before" || target.getCurrentProgram() != 7
+        if (target.getCurrentPresetName() != "Before" || target.getCurrentProgram() != 7
             || ! sameValues (before, normalisedValues (target)))
         {
             ADD_FAILURE() << "accepted when cut after " << length << " bytes: ..."

@@ -1,5 +1,6 @@
 #include "HalvorinProcessor.h"
 #include "ParameterValues.h"
+#include "ProcessorTestAccess.h"
 
 #include "TemporaryHome.h"
 
@@ -87,7 +88,7 @@ TEST_F (UserPresets, SaveAndLoadRoundTrip)
     moveAwayFromDefaults (source, 4);
 
     ASSERT_TRUE (source.saveUserPreset ("Round Trip"));
-    EXPECT_EQ (source.currentPresetName, "Round Trip");
+    EXPECT_EQ (source.getCurrentPresetName(), "Round Trip");
     EXPECT_EQ (source.getCurrentProgram(), 44);
 
     const auto file = presetFile ("Round Trip");
@@ -107,7 +108,7 @@ TEST_F (UserPresets, SaveAndLoadRoundTrip)
     loaded.setCurrentProgram (9);
     ASSERT_TRUE (loaded.loadUserPreset (file));
     EXPECT_TRUE (sameValues (normalisedValues (source), normalisedValues (loaded)));
-    EXPECT_EQ (loaded.currentPresetName, "Round Trip");
+    EXPECT_EQ (loaded.getCurrentPresetName(), "Round Trip");
     EXPECT_EQ (loaded.getCurrentProgram(), 9);
 }
 
@@ -148,7 +149,7 @@ TEST_F (UserPresets, NamesAreCleaned)
     {
         HalvorinProcessor processor;
         ASSERT_TRUE (processor.saveUserPreset (name)) << name;
-        EXPECT_EQ (processor.currentPresetName, cleaned);
+        EXPECT_EQ (processor.getCurrentPresetName(), cleaned);
 
         const auto file = presetFile (cleaned);
         ASSERT_TRUE (file.existsAsFile()) << cleaned;
@@ -163,12 +164,12 @@ TEST_F (UserPresets, NamesAreCleaned)
 TEST_F (UserPresets, NamesThatCleanToNothingAreRefused)
 {
     HalvorinProcessor processor;
-    processor.currentPresetName = "Before";
+    ProcessorTestAccess::setCurrentPresetName (processor, "Before");
 
     for (const char* name : { "", "   ", "?*/", "\"<>|:\\", " \t? " })
     {
         EXPECT_FALSE (processor.saveUserPreset (name)) << name;
-        EXPECT_EQ (processor.currentPresetName, "Before");
+        EXPECT_EQ (processor.getCurrentPresetName(), "Before");
     }
 
     EXPECT_TRUE (filesInFolder().isEmpty());
@@ -193,7 +194,7 @@ TEST_F (UserPresets, DangerousNamesStayInsideTheFolder)
     {
         HalvorinProcessor processor;
         EXPECT_TRUE (processor.saveUserPreset (name)) << name;
-        EXPECT_EQ (processor.currentPresetName, juce::String (cleaned)) << name;
+        EXPECT_EQ (processor.getCurrentPresetName(), juce::String (cleaned)) << name;
         EXPECT_TRUE (presetFile (cleaned).existsAsFile()) << name;
     }
 
@@ -227,7 +228,7 @@ TEST_F (UserPresets, FailedWriteKeepsTheTargetAndTheName)
 {
     HalvorinProcessor processor;
     processor.setCurrentProgram (6);
-    processor.currentPresetName = "Before";
+    ProcessorTestAccess::setCurrentPresetName (processor, "Before");
 
     // The target name is taken by a folder: the final move cannot replace it.
     const auto blocked = presetFile ("Blocked");
@@ -235,7 +236,7 @@ TEST_F (UserPresets, FailedWriteKeepsTheTargetAndTheName)
     ASSERT_TRUE (blocked.getChildFile ("inside.txt").replaceWithText ("keep"));
 
     EXPECT_FALSE (processor.saveUserPreset ("Blocked"));
-    EXPECT_EQ (processor.currentPresetName, "Before");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Before");
     EXPECT_TRUE (blocked.isDirectory());
     EXPECT_EQ (blocked.getChildFile ("inside.txt").loadFileAsString(), "keep");
     EXPECT_EQ (filesInFolder().size(), 1); // no temporary file left behind
@@ -249,7 +250,7 @@ TEST_F (UserPresets, FailedWriteKeepsTheTargetAndTheName)
         GTEST_SKIP() << "this file system allows names longer than 255 bytes";
 
     EXPECT_FALSE (processor.saveUserPreset (longName));
-    EXPECT_EQ (processor.currentPresetName, "Before");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Before");
     EXPECT_EQ (existing.loadFileAsString(), "original contents");
     EXPECT_EQ (filesInFolder().size(), 2);
 }
@@ -261,9 +262,9 @@ TEST_F (UserPresets, UncreatableFolderFailsTheSave)
     ASSERT_TRUE (documents.getChildFile ("HALVORIN 52").replaceWithText ("not a folder"));
 
     HalvorinProcessor processor;
-    processor.currentPresetName = "Before";
+    ProcessorTestAccess::setCurrentPresetName (processor, "Before");
     EXPECT_FALSE (processor.saveUserPreset ("Anything"));
-    EXPECT_EQ (processor.currentPresetName, "Before");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Before");
     EXPECT_EQ (documents.getChildFile ("HALVORIN 52").loadFileAsString(), "not a folder");
 }
 
@@ -298,14 +299,14 @@ TEST_F (UserPresets, RefusedFilesChangeNothing)
     HalvorinProcessor processor;
     processor.setCurrentProgram (12);
     moveAwayFromDefaults (processor, 5);
-    processor.currentPresetName = "Before";
+    ProcessorTestAccess::setCurrentPresetName (processor, "Before");
     const auto before = normalisedValues (processor);
 
     auto check = [&] (const juce::File& file, const char* what)
     {
         EXPECT_FALSE (processor.loadUserPreset (file)) << what;
         EXPECT_TRUE (sameValues (before, normalisedValues (processor))) << what;
-        EXPECT_EQ (processor.currentPresetName, "Before") << what;
+        EXPECT_EQ (processor.getCurrentPresetName(), "Before") << what;
         EXPECT_EQ (processor.getCurrentProgram(), 12) << what;
     };
 
@@ -338,7 +339,7 @@ TEST_F (UserPresets, LoadNamesTheSoundAfterTheFile)
     HalvorinProcessor loaded;
     loaded.setCurrentProgram (5);
     ASSERT_TRUE (loaded.loadUserPreset (kick));
-    EXPECT_EQ (loaded.currentPresetName, "Kick");
+    EXPECT_EQ (loaded.getCurrentPresetName(), "Kick");
     EXPECT_EQ (loaded.getCurrentProgram(), 5);
     EXPECT_TRUE (sameValues (normalisedValues (source), normalisedValues (loaded)));
 }

@@ -3,6 +3,7 @@
 
 #include "HalvorinProcessor.h"
 #include "ParameterValues.h"
+#include "ProcessorTestAccess.h"
 #include "TemporaryHome.h"
 #include "XmlNesting.h"
 
@@ -97,7 +98,7 @@ TEST (XmlNesting, DeepDocumentsAreRefusedOnASmallStack)
     HalvorinProcessor processor;
     processor.setCurrentProgram (9);
     moveAwayFromDefaults (processor, 1);
-    processor.currentPresetName = "Before";
+    ProcessorTestAccess::setCurrentPresetName (processor, "Before");
     const auto before = normalisedValues (processor);
 
     for (const int depth : { 4000, 400000 })
@@ -124,7 +125,7 @@ TEST (XmlNesting, DeepDocumentsAreRefusedOnASmallStack)
                       });
 
         EXPECT_FALSE (loaded);
-        EXPECT_EQ (processor.currentPresetName, "Before");
+        EXPECT_EQ (processor.getCurrentPresetName(), "Before");
         EXPECT_EQ (processor.getCurrentProgram(), 9);
         EXPECT_TRUE (sameValues (before, normalisedValues (processor)));
     }
