@@ -21,22 +21,36 @@ ctest --output-on-failure -j "$HV52_JOBS"
 
 passed=$(($(ctest -N | sed -n 's/^Total Tests: //p') + 1))
 
-# The unit, editor and host-level tests once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (-O1, with debug lines for the reports) in a tree of their own.
-# Every report aborts its test program, which fails the run. HV52_SKIP_SANITIZE=1 leaves it out
-# of quick local runs.
-if [ "${HV52_SKIP_SANITIZE:-0}" != 1 ]; then
-    sanitize_build="${HV52_SANITIZE_BUILD:-$HV52_ROOT/build-sanitize}"
-    cmake -S "$HV52_ROOT" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Builds the named test programs again with a sanitizer (the CMake option), in a tree of their
+# own at -O1 with debug lines for the reports, and runs them there. Every report aborts its test
+# program, which fails the run.
+run_sanitized() {
+    local build="$1" option="$2" label="$3"
+    shift 3
+    cmake -S "$HV52_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-        -DHV52_SANITIZE=ON -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=OFF >/dev/null
-    start=$SECONDS
-    cmake --build "$sanitize_build" -j "$HV52_JOBS" --target UnitTests EditorTests HostTests
-    echo "Sanitized build took $((SECONDS - start)) s"
-    cd "$sanitize_build"
-    ctest --output-on-failure -j "$HV52_JOBS"
-    passed=$((passed + $(ctest -N | sed -n 's/^Total Tests: //p')))
+        "-D$option=ON" -DHV52_BUILD_TESTS=ON -DHV52_BUILD_BENCHMARKS=OFF >/dev/null
+    local start=$SECONDS
+    cmake --build "$build" -j "$HV52_JOBS" --target "$@"
+    echo "$label build took $((SECONDS - start)) s"
+    (cd "$build" && ctest --output-on-failure -j "$HV52_JOBS" -R "^($(IFS='|'; echo "$*"))\$")
+    passed=$((passed + $#))
+}
+
+# The unit, editor and host-level tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# HV52_SKIP_SANITIZE=1 leaves them out of quick local runs.
+if [ "${HV52_SKIP_SANITIZE:-0}" != 1 ]; then
+    run_sanitized "${HV52_SANITIZE_BUILD:-$HV52_ROOT/build-sanitize}" HV52_SANITIZE "Sanitized" \
+        UnitTests EditorTests HostTests
+fi
+
+# The unit and editor tests under ThreadSanitizer: among them, the concurrency test calls the
+# state, program and preset functions from several threads beside the audio thread.
+# HV52_SKIP_THREAD_SANITIZE=1 leaves them out of quick local runs.
+if [ "${HV52_SKIP_THREAD_SANITIZE:-0}" != 1 ]; then
+    run_sanitized "${HV52_TSAN_BUILD:-$HV52_ROOT/build-tsan}" HV52_THREAD_SANITIZE "Thread-sanitized" \
+        UnitTests EditorTests
 fi
 
 # The Windows x64 build of the same sources, checked under wine on the same display.

@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstdlib>
 
-// Counts every heap allocation of the counting thread in the AddressSanitizer build, where the
-// sanitizer owns malloc and operator new and AllocationCounter.cpp cannot replace them. Its
-// allocation hook sees each allocation, whichever function made it.
+// Counts every heap allocation of the counting thread in the sanitized builds (AddressSanitizer,
+// ThreadSanitizer), where the sanitizer owns malloc and operator new and AllocationCounter.cpp
+// cannot replace them. The sanitizer's allocation hook sees each allocation, whichever function
+// made it.
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
                                                           void (*freeHook) (const volatile void*));
