@@ -96,8 +96,9 @@ private:
     float pitchBend = 0.0f;
 
     // Hosts may call the state, program and preset functions from any thread, even several at
-    // once. Each of them holds this lock throughout, so a saved state is always the parameters,
-    // name and program of one moment. The audio thread never takes it.
+    // once. Each of them holds this lock while it reads or changes the sound (parsing a document
+    // comes before), so a saved state is always the parameters, name and program of one moment.
+    // The audio thread never takes it; reading the name or program alone does not either.
     juce::CriticalSection presetLock;
     // Guards the name alone, so that reading it never waits for a save or a restore.
     mutable juce::SpinLock presetNameLock;

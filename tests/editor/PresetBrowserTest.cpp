@@ -629,11 +629,10 @@ TEST_F (PresetBrowser, FollowsRestoresAndProgramChangesMadeOnAnotherThread)
     });
 
     // The message thread goes on with the window's ticks and queued updates meanwhile.
-    while (! hostDone.load())
-    {
+    EXPECT_TRUE (pumpUntil ([&] {
         tick();
-        dispatchPendingMessages();
-    }
+        return hostDone.load();
+    }));
     host.join();
     dispatchPendingMessages();
     tick();

@@ -16,13 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <string>
 #include <map>
 #include <mutex>
-#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -220,6 +223,40 @@ private:
     std::atomic<long> rounds { 0 };
     std::thread thread;
 };
+
+// Ends the test program with a message when it is still alive at a deadline, so that a deadlock
+// fails the run instead of hanging it.
+class Watchdog
+{
+public:
+    explicit Watchdog (double seconds)
+        : thread ([this, seconds] {
+              std::unique_lock<std::mutex> lock (mutex);
+              if (! finished.wait_for (lock, std::chrono::duration<double> (seconds), [this] { return done; }))
+              {
+                  std::fprintf (stderr, "The threads did not finish within %.0f s: a deadlock?\n", seconds);
+                  std::abort();
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+        finished.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread thread;
+};
 } // namespace
 
 TEST (ConcurrentState, StateProgramAndPresetCallsFromEveryThreadStayWhole)
@@ -258,6 +295,20 @@ TEST (ConcurrentState, StateProgramAndPresetCallsFromEveryThreadStayWhole)
     std::atomic<bool> audioFinite { true };
     const auto callers = backgroundCallers();
 
+    // Each save writes a file of its own name, so that every name keeps standing for one sound. A
+    // long run stops saving after a few hundred files and captures states instead.
+    std::atomic<int> savesLeft { 300 };
+    std::atomic<int> failedSaves { 0 };
+    const auto saveOrCapture = [&] (const juce::String& name) {
+        if (savesLeft.fetch_sub (1) <= 0)
+            captured.add (stateOf (processor));
+        else if (! processor.saveUserPreset (name))
+            ++failedSaves;
+    };
+
+    const auto runFor = runSeconds();
+    auto watchdog = std::make_unique<Watchdog> (runFor + 300.0);
+
     // The audio thread plays notes all the while.
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
@@ -290,7 +341,7 @@ TEST (ConcurrentState, StateProgramAndPresetCallsFromEveryThreadStayWhole)
             case 0: restore (processor, blocks[(size_t) round % blocks.size()]); break;
             case 1: processor.setCurrentProgram (kPrograms[nth % std::size (kPrograms)]); break;
             case 2: processor.loadUserPreset (presetFiles[nth % presetFiles.size()]); break;
-            case 3: processor.saveUserPreset ("Worker " + juce::String (round)); break;
+            case 3: saveOrCapture ("Worker " + juce::String (round)); break;
             default: captured.add (stateOf (processor)); break;
         }
     });
@@ -304,7 +355,7 @@ TEST (ConcurrentState, StateProgramAndPresetCallsFromEveryThreadStayWhole)
         return mainRounds >= minimumRounds && audio.hasDone (minimumRounds) && saver.hasDone (minimumRounds)
                && worker.hasDone (minimumRounds);
     };
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0 * runSeconds();
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0 * runFor;
     const auto giveUp = end + 120000.0; // only ends a run whose threads no longer move
 
     bool namesReadable = true;
@@ -316,7 +367,7 @@ TEST (ConcurrentState, StateProgramAndPresetCallsFromEveryThreadStayWhole)
 
         hv52test::dispatchPendingMessages();
         namesReadable = namesReadable && processor.getCurrentPresetName().isNotEmpty()
-                        && processor.getProgramName (processor.getCurrentProgram() % 57).isNotEmpty();
+                        && processor.getProgramName (processor.getCurrentProgram() % processor.getNumPrograms()).isNotEmpty();
 
         if (mainRounds % 8 != 0)
             continue;
@@ -327,7 +378,7 @@ TEST (ConcurrentState, StateProgramAndPresetCallsFromEveryThreadStayWhole)
             case 0: processor.setCurrentProgram (kPrograms[nth % std::size (kPrograms)]); break;
             case 1: EXPECT_TRUE (processor.loadUserPreset (presetFiles[nth % presetFiles.size()])); break;
             case 2: restore (processor, blocks[(nth + 2) % blocks.size()]); break;
-            case 3: EXPECT_TRUE (processor.saveUserPreset ("Saved " + juce::String (action))); break;
+            case 3: saveOrCapture ("Saved " + juce::String (action)); break;
             default: captured.add (stateOf (processor)); break;
         }
     }
@@ -335,11 +386,13 @@ TEST (ConcurrentState, StateProgramAndPresetCallsFromEveryThreadStayWhole)
     stop = true;
     for (auto* thread : { &audio, &saver, &worker })
         thread->join();
+    watchdog.reset();
 
     const auto rounds = "rounds: audio " + std::to_string (audio.roundsDone()) + ", saver " + std::to_string (saver.roundsDone())
                         + ", worker " + std::to_string (worker.roundsDone()) + ", main " + std::to_string (mainRounds);
     ASSERT_TRUE (everyThreadMoved()) << rounds;
     EXPECT_TRUE (namesReadable);
+    EXPECT_EQ (failedSaves.load(), 0);
     EXPECT_EQ (audioAllocations.load(), 0);
     EXPECT_TRUE (audioFinite.load());
 
