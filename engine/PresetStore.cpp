@@ -153,8 +153,6 @@ void restoreTree (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree new
         {
             if (const auto value = restoredValue (element, *ranged))
             {
-                // The tree keeps the value the parameter will hold, not a text beyond its range.
-                element.setProperty (kParameterValueProperty, ranged->convertFrom0to1 (ranged->convertTo0to1 (*value)), nullptr);
                 restored.emplace_back (ranged, *value);
                 continue;
             }

@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
+#include "StateBlocks.h"
 
 #include <atomic>
 #include <thread>
@@ -12,7 +13,9 @@ using namespace hv52;
 using namespace hv52test;
 using testing_support::moveAwayFromDefaults;
 using testing_support::normalisedValues;
+using testing_support::restore;
 using testing_support::sameValues;
+using testing_support::stateOf;
 
 namespace
 {
@@ -612,19 +615,17 @@ TEST_F (PresetBrowser, FollowsRestoresAndProgramChangesMadeOnAnotherThread)
     other.setCurrentProgram (30);
     moveAwayFromDefaults (other, 2);
     ProcessorTestAccess::setCurrentPresetName (other, "Background Sound");
-    juce::MemoryBlock state;
-    other.getStateInformation (state);
+    const auto state = stateOf (other);
 
     std::atomic<bool> hostDone { false };
     std::thread host ([&] {
         for (int i = 0; i < 40; ++i)
         {
-            processor.setStateInformation (state.getData(), (int) state.getSize());
+            restore (processor, state);
             processor.setCurrentProgram (20 + i % 5);
-            juce::MemoryBlock saved;
-            processor.getStateInformation (saved);
+            stateOf (processor);
         }
-        processor.setStateInformation (state.getData(), (int) state.getSize());
+        restore (processor, state);
         hostDone = true;
     });
 
